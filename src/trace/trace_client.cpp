@@ -1,0 +1,42 @@
+#include "trace_client.h"
+
+namespace {
+
+template <typename Entry>
+Entry Resolve(HMODULE module, const char* name) {
+  return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+TraceClient::TraceClient(HMODULE module, bool enabled) : module_(module), enabled_(enabled) {
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  if (GetVersionExA(&version)) platformId_ = version.dwPlatformId;
+  ResolveEntries();
+}
+
+void TraceClient::ResolveEntries() {
+  if (module_ == nullptr) return;
+  start_ = Resolve<TraceEntry>(module_, "start");
+  stop_ = Resolve<TraceEntry>(module_, "stop");
+  flush_ = Resolve<TraceEntry>(module_, "flush");
+  isBufferingOn_ = Resolve<TraceEntry>(module_, "isBufferingOn");
+  setBufferingOn_ = Resolve<TraceEntry>(module_, "setBufferingOn");
+  setBufferingOff_ = Resolve<TraceEntry>(module_, "setBufferingOff");
+  logerrormsg_ = Resolve<TraceEntry>(module_, "logerrormsg");
+  formatmsg_ = Resolve<TraceEntry>(module_, "formatmsg");
+  trace_ = Resolve<TraceFunction>(module_, "trace");
+  tracelevel_ = Resolve<int**>(module_, "tracelevel");
+  traceHex_ = Resolve<TraceEntry>(module_, "traceHex");
+  setfilesize_ = Resolve<TraceEntry>(module_, "setfilesize");
+  getfilesize_ = Resolve<TraceEntry>(module_, "getfilesize");
+}
+
+TraceClient::~TraceClient() {
+  HMODULE loaded = module_;
+  module_ = nullptr;
+  // The Windows 95/98/Me family could crash freeing a library from a DLL's detach, so there the trace
+  // library stays loaded until the process ends.
+  if (loaded != nullptr && platformId_ != VER_PLATFORM_WIN32_WINDOWS) FreeLibrary(loaded);
+}

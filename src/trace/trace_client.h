@@ -1,0 +1,63 @@
+// The one trace client of the process: the connection to the maker's trace library and the gate that
+// decides whether a line reaches it at all.
+#ifndef LUMAPIJ_TRACE_CLIENT_H
+#define LUMAPIJ_TRACE_CLIENT_H
+
+#include <windows.h>
+
+#include <stdarg.h>
+
+// Entries of the trace library; only `trace` and `tracelevel` are used, the rest are resolved so that the
+// client holds the library's whole interface.
+typedef BOOL (*TraceFunction)(const char* component, const char* format, va_list arguments);
+typedef void (*TraceEntry)(void);
+
+class TraceClient {
+ public:
+  // Reads the registry, loads the trace library and resolves its entries (trace_config.cpp).
+  explicit TraceClient(const char* component);
+  // A client over a library that is already loaded (or none), for callers that chose the library
+  // themselves. The client owns `module` and frees it like one it loaded.
+  TraceClient(HMODULE module, bool enabled);
+  virtual ~TraceClient();
+
+  TraceClient(const TraceClient&) = delete;
+  TraceClient& operator=(const TraceClient&) = delete;
+
+  HMODULE module() const { return module_; }
+  bool enabled() const { return enabled_; }
+
+ private:
+  friend bool TracePrintf(const TraceClient* client, const char* component, const char* format, ...);
+  void ResolveEntries();
+
+  DWORD platformId_ = 0;
+  HMODULE module_ = nullptr;
+  bool enabled_ = true;
+  TraceEntry start_ = nullptr;
+  TraceEntry stop_ = nullptr;
+  TraceEntry flush_ = nullptr;
+  TraceEntry logerrormsg_ = nullptr;
+  TraceEntry formatmsg_ = nullptr;
+  TraceFunction trace_ = nullptr;
+  TraceEntry traceHex_ = nullptr;
+  TraceEntry setBufferingOn_ = nullptr;
+  TraceEntry setBufferingOff_ = nullptr;
+  TraceEntry isBufferingOn_ = nullptr;
+  int** tracelevel_ = nullptr;  // address of the library's pointer to its current level
+  TraceEntry setfilesize_ = nullptr;
+  TraceEntry getfilesize_ = nullptr;
+};
+
+// The level at which lines are written; any other level keeps the gate closed.
+enum : int { TRACE_LEVEL_ON = 3 };
+
+// Hands the format and its arguments, unformatted, to the trace library when the client admits the
+// component and the library's level is exactly TRACE_LEVEL_ON. Returns what the library returned, or
+// false when the gate stayed closed. `client` may be null.
+bool TracePrintf(const TraceClient* client, const char* component, const char* format, ...);
+
+// The process's client, made when the library is loaded; null before that and after unloading.
+const TraceClient* ProcessTraceClient();
+
+#endif  // LUMAPIJ_TRACE_CLIENT_H

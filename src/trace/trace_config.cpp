@@ -1,0 +1,106 @@
+// Construction of the trace client from the registry: whether this component may trace, and where the
+// trace library is.
+#include <windows.h>
+
+#include <new>
+#include <string>
+
+#include "trace_client.h"
+
+namespace {
+
+const char kProductKey[] = "SOFTWARE\\Korvex\\Airvane";
+const char kTraceSubkey[] = "Trace";
+const char kTraceLibrary[] = "lumtrace.dll";
+// The trace controller itself is never filtered out.
+const char kControllerName[] = " LUMTRCTL ";
+// Room the registry values are read into: the component list behind a leading space, the install path.
+constexpr DWORD kComponentsRoom = 1022;
+constexpr DWORD kInstallPathRoom = 1024;
+constexpr DWORD kModulePathRoom = 4096;
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// A registry value as text: up to its first zero byte or the end of its data, whatever its type. False
+// when the key or value is missing or needs more than `room` bytes.
+bool ReadRegistryText(const char* keyPath, const char* valueName, DWORD room, std::string* text) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  std::string data(room, '\0');
+  DWORD size = room;
+  const LONG result =
+      RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return false;
+  data.resize(size < room ? size : room);
+  const size_t end = data.find('\0');
+  *text = end == std::string::npos ? data : data.substr(0, end);
+  return true;
+}
+
+// Whether `component` may trace: the value "Components" lists the names allowed, separated by spaces,
+// in any letter case; a name counts only whole. No list, or an empty one, allows every component.
+bool ComponentAllowed(const char* component) {
+  std::string components;
+  const std::string key = std::string(kProductKey) + "\\" + kTraceSubkey;
+  if (!ReadRegistryText(key.c_str(), "Components", kComponentsRoom, &components)) return true;
+  if (components.empty()) return true;
+  const std::string list = UpperCase(" " + components + " ");
+  const std::string name = UpperCase(std::string(" ") + component + " ");
+  return name == kControllerName || list.find(name) != std::string::npos;
+}
+
+// Folder of the file that holds this code, with its trailing separator; empty if it cannot be told.
+std::string OwnFolder() {
+  HMODULE self = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          reinterpret_cast<LPCSTR>(&ComponentAllowed), &self)) {
+    return std::string();
+  }
+  std::string path(kModulePathRoom, '\0');
+  const DWORD length = GetModuleFileNameA(self, &path[0], kModulePathRoom);
+  if (length == 0 || length >= kModulePathRoom) return std::string();  // cut: not a path to rely on
+  const std::string folder = path.substr(0, length);
+  const size_t separator = folder.find_last_of("\\/");
+  return separator == std::string::npos ? std::string() : folder.substr(0, separator + 1);
+}
+
+bool IsAbsolute(const std::string& path) {
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return true;
+  return path.size() >= 2 && path[1] == ':';
+}
+
+// The trace library lies in the product's install folder. A folder that is not given, or given relative,
+// is taken from where this library lies, never from the process's current directory, so that no DLL
+// planted there runs inside the Java process.
+std::string TraceLibraryPath() {
+  std::string folder;
+  if (!ReadRegistryText(kProductKey, "InstallPath", kInstallPathRoom, &folder)) folder.clear();
+  if (!IsAbsolute(folder)) folder = OwnFolder() + folder;
+  if (folder.empty()) return std::string();
+  const char last = folder[folder.size() - 1];
+  if (last != '\\' && last != '/') folder += '\\';
+  return folder + kTraceLibrary;
+}
+
+}  // namespace
+
+TraceClient::TraceClient(const char* component) {
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  if (GetVersionExA(&version)) platformId_ = version.dwPlatformId;
+  try {
+    enabled_ = ComponentAllowed(component);
+    const std::string path = TraceLibraryPath();
+    // Loaded whether or not the component may trace, as the trace library expects of its clients.
+    if (!path.empty()) module_ = LoadLibraryA(path.c_str());
+  } catch (const std::bad_alloc&) {
+    enabled_ = false;  // no room even for the names: trace nothing
+  }
+  ResolveEntries();
+}
