@@ -1,0 +1,51 @@
+package com.Korvex.Airvane.API;
+
+import java.util.Arrays;
+import java.util.Collections;
+import java.util.List;
+
+/**
+ * The network adapters that the service reports with the NetworkAdapters event.
+ *
+ * <p>The native library always passes an array of ten names; the slots after the last listed adapter hold
+ * empty strings. The count is the service's own number, an unsigned 32-bit value carried in an int, so it
+ * may exceed the array (or look negative) when the service lists more adapters than one event carries.
+ */
+public final class eNetworkAdapters {
+    private final int count;
+    private final int value;
+    private final String[] names;
+
+    public eNetworkAdapters(int count, int value, String[] names) {
+        this.count = count;
+        this.value = value;
+        // A copy, so that neither the caller nor a listener can change what others see.
+        this.names = names == null ? new String[0] : names.clone();
+    }
+
+    /** The number of adapters as the service reported it. */
+    public int getCount() {
+        return count;
+    }
+
+    public int getValue() {
+        return value;
+    }
+
+    /** All name slots, listed or not (a copy). */
+    public String[] getNames() {
+        return names.clone();
+    }
+
+    /** The names of the listed adapters: the first {@code count} slots, at most all of them. */
+    public List<String> getAdapterNames() {
+        long listed = Math.min(Integer.toUnsignedLong(count), names.length);
+        return Collections.unmodifiableList(Arrays.asList(Arrays.copyOf(names, (int) listed)));
+    }
+
+    @Override
+    public String toString() {
+        return "eNetworkAdapters[count=" + Integer.toUnsignedString(count) + ", value=" + value
+                + ", names=" + getAdapterNames() + "]";
+    }
+}

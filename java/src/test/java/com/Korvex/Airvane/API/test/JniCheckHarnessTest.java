@@ -1,0 +1,100 @@
+package com.Korvex.Airvane.API.test;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.junit.jupiter.api.Assertions.fail;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.concurrent.TimeUnit;
+import java.util.stream.Collectors;
+
+import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+
+/**
+ * The test runner itself: a child run of run-junit.sh on one probe case must fail exactly when the JVM
+ * reports JNI misuse or a test fails, and pass when the same JNI operations are done right.
+ */
+class JniCheckHarnessTest {
+    private static final long CHILD_TIMEOUT_SECONDS = 240;
+
+    /** Each misuse case passes as a test ("1 passed"), so only the JNI check can fail the run. */
+    @ParameterizedTest(name = "{0}")
+    @CsvSource(delimiter = '|', value = {
+        "clean             | true  | java: 1 passed, 0 failed | ",
+        "exception-pending | false | java: 1 passed, 0 failed | run-junit:   WARNING in native method: JNI call made with exception pending",
+        "local-refs        | false | java: 1 passed, 0 failed | run-junit:   WARNING: JNI local refs:",
+        "non-string        | false | java: 0 passed, 0 failed | run-junit:   FATAL ERROR in native method: JNI string operation received a non-string",
+        "failing-test      | false | java: 0 passed, 1 failed | run-junit: FAILED: 1 tests failed",
+    })
+    void theRunnerFailsExactlyOnMisuseOrFailure(String probe, boolean passes, String lastLine, String finding,
+            @TempDir Path folder) throws Exception {
+        ChildRun run = runProbe(probe, folder);
+
+        if (passes) {
+            assertEquals(0, run.exitStatus, run.describe());
+            assertFalse(run.output.contains("run-junit: FAILED"), run.describe());
+        } else {
+            assertNotEquals(0, run.exitStatus, run.describe());
+            assertTrue(run.output.contains(finding), "expected \"" + finding + "\"\n" + run.describe());
+        }
+        assertEquals(lastLine, run.lastLine(), run.describe());
+    }
+
+    private static final class ChildRun {
+        final int exitStatus;
+        final String output;
+
+        ChildRun(int exitStatus, String output) {
+            this.exitStatus = exitStatus;
+            this.output = output;
+        }
+
+        String lastLine() {
+            String[] lines = output.trim().split("\n");
+            return lines[lines.length - 1];
+        }
+
+        /** The child's output indented, so that its JNI findings cannot be mistaken for this run's own. */
+        String describe() {
+            return "child run exited " + exitStatus + ":\n"
+                    + output.lines().map(line -> "  | " + line).collect(Collectors.joining("\n"));
+        }
+    }
+
+    private static String property(String name) {
+        String value = System.getProperty(name);
+        if (value == null || value.isEmpty()) {
+            fail("system property " + name + " is not set: run the tests through run-junit.sh");
+        }
+        return value;
+    }
+
+    private static ChildRun runProbe(String probe, Path folder) throws IOException, InterruptedException {
+        File log = folder.resolve("child.log").toFile();
+        ProcessBuilder builder = new ProcessBuilder("sh", property("lumapij.test.runner"),
+                property("lumapij.test.bin"), property("lumapij.test.classpath"),
+                "--select-class", JniMisuseProbeTest.class.getName());
+        builder.environment().put("LUMAPIJ_JNI_PROBE", probe);
+        // The fatal case aborts the VM: keep its error report in the scratch folder and dump no core.
+        builder.environment().put("LUMAPIJ_JVM_OPTS",
+                "-XX:-CreateCoredumpOnCrash -XX:ErrorFile=" + folder.resolve("hs_err_%p.log"));
+        builder.directory(folder.toFile());
+        builder.redirectErrorStream(true);
+        builder.redirectOutput(log);
+        Process process = builder.start();
+        if (!process.waitFor(CHILD_TIMEOUT_SECONDS, TimeUnit.SECONDS)) {
+            process.destroyForcibly();
+            process.waitFor();
+            fail("child run of " + probe + " did not end within " + CHILD_TIMEOUT_SECONDS + " s");
+        }
+        return new ChildRun(process.exitValue(), new String(Files.readAllBytes(log.toPath()), StandardCharsets.UTF_8));
+    }
+}

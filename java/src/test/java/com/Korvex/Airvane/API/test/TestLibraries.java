@@ -1,0 +1,41 @@
+package com.Korvex.Airvane.API.test;
+
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
+
+import java.io.File;
+
+/**
+ * Where the build put its native libraries, and the rule for tests that need one that is built by other
+ * parts of the project: such a test is skipped while the library has not been built at all, and fails
+ * when the library is there but cannot be loaded.
+ */
+public final class TestLibraries {
+    private TestLibraries() {
+    }
+
+    /** The build's bin folder: the property lumapij.test.bin, else the first folder of java.library.path. */
+    public static File binFolder() {
+        String bin = System.getProperty("lumapij.test.bin");
+        if (bin == null || bin.isEmpty()) {
+            bin = System.getProperty("java.library.path", "").split(File.pathSeparator)[0];
+        }
+        return new File(bin);
+    }
+
+    /** The file of native library {@code name} in the bin folder, e.g. bin/liblumapij.so. */
+    public static File file(String name) {
+        return new File(binFolder(), System.mapLibraryName(name));
+    }
+
+    /** Skips the calling test unless library {@code name} has been built. */
+    public static void assumeBuilt(String name) {
+        File library = file(name);
+        assumeTrue(library.isFile(), () -> library + " is not built yet");
+    }
+
+    /** Skips the calling test unless the stand-in control library is built; then ServiceControl must load. */
+    public static void assumeServiceControl() {
+        assumeBuilt("lumapictl");
+        ServiceControl.load();
+    }
+}
