@@ -1,0 +1,10 @@
+// The last-error code, kept per thread as Windows does.
+#include <windows.h>
+
+namespace {
+thread_local DWORD lastError = ERROR_SUCCESS;
+}
+
+extern "C" DWORD WINAPI GetLastError(void) { return lastError; }
+
+extern "C" void WINAPI SetLastError(DWORD dwErrCode) { lastError = dwErrCode; }
