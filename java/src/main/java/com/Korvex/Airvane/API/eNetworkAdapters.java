@@ -8,8 +8,8 @@ import java.util.List;
  * The network adapters that the service reports with the NetworkAdapters event.
  *
  * <p>The native library always passes an array of ten names; the slots after the last listed adapter hold
- * empty strings. The count is the service's own number, an unsigned 32-bit value carried in an int, so it
- * may exceed the array (or look negative) when the service lists more adapters than one event carries.
+ * empty strings. The count is the number of names delivered, at most ten: names beyond the tenth that the
+ * service listed are not carried by the event.
  */
 public final class eNetworkAdapters {
     private final int count;
