@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assertions.fail;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import java.io.File;
 import java.io.IOException;
@@ -37,6 +38,10 @@ class JniCheckHarnessTest {
     void theRunnerFailsExactlyOnMisuseOrFailure(String probe, boolean passes, String lastLine, String finding,
             @TempDir Path folder) throws Exception {
         ChildRun run = runProbe(probe, folder);
+        // Later OpenJDK 17 updates no longer report a native's local references beyond its capacity;
+        // the runner's check for that report can only be shown where the JVM makes it.
+        assumeTrue(!probe.equals("local-refs") || run.output.contains("WARNING: JNI local refs:"),
+                "this JVM does not report local references beyond capacity under -Xcheck:jni");
 
         if (passes) {
             assertEquals(0, run.exitStatus, run.describe());
