@@ -70,9 +70,16 @@ std::string OwnFolder() {
   return separator == std::string::npos ? std::string() : folder.substr(0, separator + 1);
 }
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// "C:name" names a folder under the current directory of drive C:, which is the process's to choose.
+bool IsDriveRelative(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' && (path.size() == 2 || !IsSeparator(path[2]));
+}
+
 bool IsAbsolute(const std::string& path) {
-  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return true;
-  return path.size() >= 2 && path[1] == ':';
+  if (!path.empty() && IsSeparator(path[0])) return true;
+  return path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]);
 }
 
 // The trace library lies in the product's install folder. A folder that is not given, or given relative,
@@ -81,10 +88,10 @@ bool IsAbsolute(const std::string& path) {
 std::string TraceLibraryPath() {
   std::string folder;
   if (!ReadRegistryText(kProductKey, "InstallPath", kInstallPathRoom, &folder)) folder.clear();
+  if (IsDriveRelative(folder)) return std::string();
   if (!IsAbsolute(folder)) folder = OwnFolder() + folder;
   if (folder.empty()) return std::string();
-  const char last = folder[folder.size() - 1];
-  if (last != '\\' && last != '/') folder += '\\';
+  if (!IsSeparator(folder[folder.size() - 1])) folder += '\\';
   return folder + kTraceLibrary;
 }
 
