@@ -73,13 +73,15 @@ int WriteNamesFile(const WideText& fileName, const NamesText& text) {
   return file.fail() ? int{BRIDGE_STATUS_FILE_WRITE_FAILED} : int{STATUS_SUCCESS};
 }
 
+// The file name is read before the service is asked, so that a name that cannot be read stops the native
+// with its exception pending and no request made.
 template <typename Request>
 jint NamesToFile(JNIEnv* env, jstring fileName, Request request) {
+  const WideText name = JavaStringToWide(env, fileName, false);
+  if (!name.ok()) return 0;
   NamesText text;
   const int status = FetchNames(env, request, &text);
   if (status != STATUS_SUCCESS || env->ExceptionCheck()) return status;
-  const WideText name = JavaStringToWide(env, fileName, false);
-  if (!name.ok()) return 0;
   return WriteNamesFile(name, text);
 }
 
