@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Builds the host target and runs the Java demo on the simulated service.
+# Builds what the demo needs for the host and runs the live monitor on the simulated service.
+# Arguments go to the monitor: --seconds N, --scenario FILE, --seed N, --plain, --no-simulation
+# (--help lists them all). Ctrl-C ends it and closes the session.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build/host" -j "$(nproc)" >/dev/null
-bin="$build/host/bin"
-exec java -Djava.library.path="$bin" -cp "$build/host/java/lumapij.jar:$build/host/java/demo" \
-  com.Korvex.Airvane.API.demo.Demo "$@"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if [ ! -f "$build/host/java/lumapij-demo.jar" ]; then
+  echo "demo: building the host target in $build/host ..." >&2
+fi
+if ! { cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build/host" -j "$(nproc)" --target lumapij_demo; } >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "demo: the build failed; the whole log was in $log" >&2
+  trap - EXIT
+  exit 1
+fi
+# java runs in the caller's folder, so that a relative --scenario path means what it says.
+exec java -Djava.library.path="$build/host/bin" -jar "$build/host/java/lumapij-demo.jar" "$@"

@@ -1,5 +1,7 @@
 #include "standin.h"
 
+#include "simulation/service_hook.h"
+
 namespace lumapi_standin {
 
 Standin& TheStandin() {
@@ -10,7 +12,8 @@ Standin& TheStandin() {
 int LogCall(const char* operation, std::initializer_list<Argument> arguments) {
   Standin& standin = TheStandin();
   standin.calls.Record(operation, arguments);
-  return standin.statuses.Next(operation);
+  // The simulated service, when it is on, answers what the plan lets through.
+  return SimulatedStatus(operation, arguments, standin.statuses.Next(operation));
 }
 
 }  // namespace lumapi_standin

@@ -1,70 +1,115 @@
 package com.Korvex.Airvane.API.demo;
 
 import com.Korvex.Airvane.API.eWirelessAPI;
-import com.Korvex.Airvane.API.eWirelessListener;
+import com.Korvex.Airvane.API.simulation.ScenarioException;
+import com.Korvex.Airvane.API.simulation.Simulation;
 
-import java.lang.reflect.Proxy;
-import java.util.Arrays;
+import java.io.IOException;
+import java.io.PrintStream;
+import java.io.UnsupportedEncodingException;
+import java.nio.charset.Charset;
 
 /**
- * Loads the native library, opens the API, prints every event that arrives for a moment, closes again.
+ * A console monitor of the wireless service: opens the API (on the simulated service unless told
+ * otherwise), lists adapters, connections and interfaces, logs on, opens an interface and shows live what
+ * the events say. On a terminal the screen is redrawn in place; otherwise each event is one line.
  *
- * <p>Usage: {@code Demo [wait-milliseconds]} (default 1000). Exits 0 when the session opened and closed,
- * 2 when the native library cannot be loaded, 1 on any other failure.
+ * <p>Exit status: 0 when the session opened and closed, 1 when the service refused it (or the logon or
+ * the interface), 2 when the native library cannot be loaded, 3 for a bad command line or scenario.
  */
 public final class Demo {
     private Demo() {
     }
 
     public static void main(String[] args) throws InterruptedException {
-        long waitMillis = args.length > 0 ? Long.parseLong(args[0]) : 1000;
+        Options options;
+        try {
+            options = Options.parse(args);
+        } catch (Options.UsageException e) {
+            if (!e.getMessage().isEmpty()) {
+                System.err.println("demo: " + e.getMessage());
+            }
+            System.err.println(Options.USAGE);
+            System.exit(e.getMessage().isEmpty() ? 0 : 3);
+            return;
+        }
 
-        System.out.println("lumapij library: " + eWirelessAPI.libraryLocation());
+        PrintStream out = terminalStream();
+        out.println("lumapij library: " + eWirelessAPI.libraryLocation());
         if (!eWirelessAPI.isLibraryLoaded()) {
-            System.out.println("lumapij not loaded: " + eWirelessAPI.libraryError().getMessage());
+            out.println("lumapij not loaded: " + eWirelessAPI.libraryError().getMessage());
             System.exit(2);
         }
+        String title = chooseService(options, out);
+        if (title == null) {
+            System.exit(3);
+        }
 
+        boolean terminal = System.console() != null && !options.plain;
+        Output output = terminal ? new Output.Ansi(out) : new Output.Plain(out);
+        MonitorState state = new MonitorState();
+        state.onEvent(output::event);
         eWirelessAPI api = new eWirelessAPI();
-        api.addListener(printingListener());
+        api.addListener(new MonitorListener(state));
+        MonitorSession session = new MonitorSession(api, state, output,
+                new Frame("lumapij monitor: " + title, new Sparkline(stdoutCharset())), options);
 
-        int openStatus = api.eOpenApi();
-        System.out.println("eOpenApi: status " + openStatus + (openStatus == 0 ? " (session opened)" : ""));
-        Thread.sleep(waitMillis);
-        int closeStatus = api.eCloseApi();
-        System.out.println("eCloseApi: status " + closeStatus + (closeStatus == 0 ? " (session closed)" : ""));
-        System.exit(openStatus == 0 && closeStatus == 0 ? 0 : 1);
+        Thread hook = new Thread(session::stopAndWait, "lumapij demo: closing");
+        Runtime.getRuntime().addShutdownHook(hook);
+        int status = session.run();
+        if (session.stopRequested()) {
+            return;  // Ctrl-C: the virtual machine is ending already, with its own status
+        }
+        System.exit(status);
     }
 
-    /** A listener that prints each event with its arguments; every method of the interface goes through it. */
-    private static eWirelessListener printingListener() {
-        return (eWirelessListener) Proxy.newProxyInstance(eWirelessListener.class.getClassLoader(),
-                new Class<?>[] {eWirelessListener.class}, (proxy, method, arguments) -> {
-                    switch (method.getName()) {
-                        case "equals":
-                            return proxy == arguments[0];
-                        case "hashCode":
-                            return System.identityHashCode(proxy);
-                        case "toString":
-                            return "printing listener";
-                        default:
-                            break;
-                    }
-                    System.out.println("event " + method.getName() + " " + describe(arguments));
-                    return null;
-                });
+    /** Switches the simulation on as the options say; a line for the title, or null after an error. */
+    private static String chooseService(Options options, PrintStream out) {
+        if (!options.simulation) {
+            return "service library";
+        }
+        try {
+            if (options.scenario != null) {
+                Simulation.useScenario(options.scenario, options.seed);
+                return "simulated service, scenario " + options.scenario.getFileName() + ", seed "
+                        + Long.toUnsignedString(options.seed);
+            }
+            Simulation.useBuiltIn(options.seed);
+            return "simulated service, seed " + Long.toUnsignedString(options.seed);
+        } catch (ScenarioException e) {
+            out.println("scenario not accepted: " + e.getMessage());
+            return null;
+        } catch (IOException e) {
+            out.println("cannot read the scenario " + options.scenario + ": " + e);
+            return null;
+        } catch (UnsatisfiedLinkError e) {
+            out.println("no simulation (" + e.getMessage() + "); on the service library as it is");
+            return "service library";
+        }
     }
 
-    private static String describe(Object[] arguments) {
-        if (arguments == null) {
-            return "()";
+    /** System.out in the terminal's own encoding when it has one, so that the sparkline's blocks show. */
+    private static PrintStream terminalStream() {
+        String encoding = System.getProperty("sun.stdout.encoding");
+        if (encoding == null || System.console() == null) {
+            return System.out;
         }
-        StringBuilder out = new StringBuilder("(");
-        for (int i = 0; i < arguments.length; i++) {
-            Object argument = arguments[i];
-            out.append(i == 0 ? "" : ", ")
-                    .append(argument instanceof byte[] ? Arrays.toString((byte[]) argument) : String.valueOf(argument));
+        try {
+            return new PrintStream(System.out, true, encoding);
+        } catch (UnsupportedEncodingException e) {
+            return System.out;
         }
-        return out.append(')').toString();
+    }
+
+    private static Charset stdoutCharset() {
+        String encoding = System.getProperty("sun.stdout.encoding");
+        if (encoding == null) {
+            encoding = System.getProperty("file.encoding", "US-ASCII");
+        }
+        try {
+            return Charset.forName(encoding);
+        } catch (IllegalArgumentException e) {
+            return Charset.forName("US-ASCII");
+        }
     }
 }

@@ -1,0 +1,45 @@
+#!/bin/sh
+# Makes the host package, unpacks it and checks it: its files, libraries that find each other in their
+# own folder, jars whose classes load, and the demo running from the package alone for two seconds.
+# Usage: check-host-package.sh CPACK CPACK_CONFIG JAVA JARCHECK_JAVA
+set -eu
+cpack=$1 config=$2 java=$3 jarcheck=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumapij-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "check-host-package: $*" >&2; exit 1; }
+
+"$cpack" --config "$config" -G TGZ -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+set -- "$work"/out/lumapij-*.tar.gz
+[ -f "$1" ] || fail "no lumapij-*.tar.gz in $(ls "$work/out")"
+mkdir "$work/unpacked"
+tar -xzf "$1" -C "$work/unpacked"
+dir="$work/unpacked/$(ls "$work/unpacked")"
+for file in README.md lib/liblumapij.so lib/libwin32emu.so lib/liblumapi.so lib/liblumapisim.so \
+            java/lumapij.jar java/lumapij-simulation.jar java/lumapij-demo.jar \
+            docs/scenario-format.md docs/simulation.md docs/examples/delivery-round.scenario; do
+  [ -f "$dir/$file" ] || fail "the package lacks $file"
+done
+for lib in "$dir"/lib/*.so; do
+  if readelf -d "$lib" | grep -q 'NEEDED.*lib\(lumapi\|win32emu\)'; then
+    readelf -d "$lib" | grep -q 'R\(UN\)\?PATH.*\$ORIGIN' || fail "$(basename "$lib") does not look for its libraries in its own folder"
+  fi
+done
+"$java" "$jarcheck" "$dir/java/lumapij.jar" >/dev/null || fail "lumapij.jar's classes do not load"
+"$java" "$jarcheck" "$dir/java/lumapij-simulation.jar" com.Korvex.Airvane.API.simulation.Simulation \
+  "$dir/java/lumapij.jar" >"$work/sim-natives.txt" || fail "lumapij-simulation.jar's classes do not load"
+nm -D --defined-only "$dir/lib/liblumapisim.so" | sed -n 's/.* T \(Java_.*\)$/\1/p' | sort >"$work/sim-exports.txt"
+cmp -s "$work/sim-natives.txt" "$work/sim-exports.txt" ||
+  fail "liblumapisim.so exports $(tr '\n' ' ' <"$work/sim-exports.txt"), Simulation's natives are $(tr '\n' ' ' <"$work/sim-natives.txt")"
+
+# The demo from the package alone: nothing of the build on the library path.
+cd "$work"
+env -u LD_LIBRARY_PATH "$java" -Xcheck:jni -Djava.library.path="$dir/lib" -jar "$dir/java/lumapij-demo.jar" \
+  --seconds 2 >"$work/demo.log" 2>&1 || { cat "$work/demo.log" >&2; fail "the demo from the package failed"; }
+grep -q "^lumapij library: $dir/lib/liblumapij.so$" "$work/demo.log" || { cat "$work/demo.log" >&2; fail "the demo did not load the package's library"; }
+grep -q "SignalStrength" "$work/demo.log" || { cat "$work/demo.log" >&2; fail "the demo showed no signal"; }
+grep -q "^eCloseApi: status 0 (session closed)$" "$work/demo.log" || { cat "$work/demo.log" >&2; fail "the demo did not close"; }
+if grep -qE '^(WARNING in native method:|WARNING: JNI local refs:|FATAL ERROR in native method)' "$work/demo.log"; then
+  cat "$work/demo.log" >&2
+  fail "-Xcheck:jni reported JNI misuse"
+fi
+echo "check-host-package: $(basename "$1"): complete; the demo ran from it"

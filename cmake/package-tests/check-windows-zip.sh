@@ -1,0 +1,44 @@
+#!/bin/sh
+# Makes the Windows package, unpacks it and checks it: exactly lumapij.dll, lumapij.jar and README.md;
+# the DLL a PE32 for i386 that exports the JNI short names of eWirelessAPI's natives (33 of them) and
+# nothing else, undecorated, and imports no runtime DLL of the compiler; the jar's classes load on the
+# JVM that runs this.
+# Usage: check-windows-zip.sh CPACK CPACK_CONFIG OBJDUMP JAVA JARCHECK_JAVA
+set -eu
+cpack=$1 config=$2 objdump=$3 java=$4 jarcheck=$5
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumapij-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "check-windows-zip: $*" >&2; exit 1; }
+
+"$cpack" --config "$config" -G ZIP -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+set -- "$work"/out/lumapij-*-win32.zip
+[ -f "$1" ] || fail "no lumapij-*-win32.zip in $(ls "$work/out")"
+zip=$1
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+top=$(ls "$work/unpacked")
+[ "$(echo "$top" | wc -l)" -eq 1 ] || fail "the zip has more than one top folder: $top"
+dir="$work/unpacked/$top"
+files=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+[ "$files" = "README.md lumapij.dll lumapij.jar " ] || fail "the zip holds: $files"
+
+"$objdump" -p "$dir/lumapij.dll" >"$work/pe.txt"
+grep -q "^Magic.*010b" "$work/pe.txt" || fail "lumapij.dll is not PE32"
+grep -q "file format pei-i386" "$work/pe.txt" || fail "lumapij.dll is not for i386"
+# The names of the export table: the lines after "[Ordinal/Name Pointer] Table" up to the first empty one.
+sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' "$work/pe.txt" | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort >"$work/exports.txt"
+"$java" "$jarcheck" "$dir/lumapij.jar" | sort >"$work/natives.txt" || fail "the jar's classes do not load"
+[ "$(wc -l <"$work/natives.txt")" -eq 33 ] || fail "the jar's eWirelessAPI has $(wc -l <"$work/natives.txt") natives, not 33"
+if ! cmp -s "$work/exports.txt" "$work/natives.txt"; then
+  diff "$work/natives.txt" "$work/exports.txt" >&2 || true
+  fail "the DLL's exports (+) are not the natives' JNI names (-)"
+fi
+imports=$(sed -n 's/^\s*DLL Name: //p' "$work/pe.txt" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+for dll in $imports; do
+  case $dll in
+    kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|ws2_32.dll|msvcrt.dll|lumapi.dll) ;;
+    api-ms-win-crt-*) ;;
+    *) fail "lumapij.dll imports $dll" ;;
+  esac
+done
+echo "check-windows-zip: $(basename "$zip"): $files; 33 exports, the natives' names; imports: $imports"

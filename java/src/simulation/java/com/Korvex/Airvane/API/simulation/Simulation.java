@@ -1,0 +1,116 @@
+package com.Korvex.Airvane.API.simulation;
+
+import com.Korvex.Airvane.API.eWirelessAPI;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+
+/**
+ * Switches the simulated wireless service on and off, for the demo and for tests that run without a
+ * radio modem. The simulation lives in the development build's stand-in service library; this class
+ * reaches it through the small native library {@code lumapisim}, found next to the loaded
+ * {@code lumapij} (or through the system property {@value #LIBRARY_PROPERTY}, or on
+ * {@code java.library.path}).
+ *
+ * <p>A choice made here holds for every later {@link eWirelessAPI#eOpenApi}: each opened session is a
+ * fresh simulated one, so the same seed and scenario give the same events in the same order, session
+ * after session. It ends at {@link eWirelessAPI#eCloseApi}. Until this class chooses, the environment
+ * does ({@code LUMAPI_SIMULATION}, {@code LUMAPI_SIMULATION_SCENARIO}, {@code LUMAPI_SIMULATION_SEED}).
+ *
+ * <pre>{@code
+ * Simulation.useScenario(Paths.get("delivery-round.scenario"), 42);
+ * eWirelessAPI api = new eWirelessAPI();
+ * api.addListener(myListener);
+ * api.eOpenApi();        // the simulated session starts
+ * ...
+ * api.eCloseApi();       // and ends; nothing is posted after this returns
+ * Simulation.off();
+ * }</pre>
+ */
+public final class Simulation {
+    /** Names the file of the native library lumapisim, when it is not where lumapij was loaded from. */
+    public static final String LIBRARY_PROPERTY = "lumapij.simulation.library";
+    private static final String LIBRARY = "lumapisim";
+
+    private static final Object loadLock = new Object();
+    private static boolean loaded;
+
+    private Simulation() {
+    }
+
+    /** The built-in scenario: the model's own notifications from {@code seed} (signal, range, battery...). */
+    public static void useBuiltIn(long seed) {
+        load();
+        try {
+            on(seed, null, null);
+        } catch (ScenarioException impossible) {
+            throw new IllegalStateException(impossible);
+        }
+    }
+
+    /** The scenario file at {@code file} (see docs/scenario-format.md), with {@code seed}. */
+    public static void useScenario(Path file, long seed) throws IOException, ScenarioException {
+        byte[] text = Files.readAllBytes(file);
+        load();
+        on(seed, text, file.getFileName() == null ? file.toString() : file.getFileName().toString());
+    }
+
+    /** A scenario given as text; {@code source} names it in error messages. */
+    public static void useScenarioText(String source, String text, long seed) throws ScenarioException {
+        load();
+        on(seed, text.getBytes(java.nio.charset.StandardCharsets.UTF_8), source);
+    }
+
+    /** No simulation for later sessions, whatever the environment says; a running session goes on. */
+    public static void off() {
+        load();
+        nativeOff();
+    }
+
+    /** True while a simulated session runs (from its eOpenApi to its eCloseApi). */
+    public static boolean isRunning() {
+        load();
+        return nativeRunning();
+    }
+
+    /** Loads lumapisim once; throws UnsatisfiedLinkError, naming where it looked, when it cannot. */
+    public static void load() {
+        synchronized (loadLock) {
+            if (loaded) {
+                return;
+            }
+            String named = System.getProperty(LIBRARY_PROPERTY);
+            if (named != null && !named.isEmpty()) {
+                System.load(new File(named).getAbsolutePath());
+            } else {
+                File beside = besideBridge();
+                if (beside != null && beside.isFile()) {
+                    System.load(beside.getAbsolutePath());
+                } else {
+                    System.loadLibrary(LIBRARY);
+                }
+            }
+            loaded = true;
+        }
+    }
+
+    /** lumapisim in the folder that lumapij was loaded from, or null when that is not known. */
+    private static File besideBridge() {
+        File bridge = new File(eWirelessAPI.libraryLocation());
+        File folder = bridge.getAbsoluteFile().getParentFile();
+        return bridge.isFile() && folder != null ? new File(folder, System.mapLibraryName(LIBRARY)) : null;
+    }
+
+    private static void on(long seed, byte[] scenario, String source) throws ScenarioException {
+        nativeOn(seed, scenario, source);
+    }
+
+    // Throws ScenarioException for a scenario that is not valid.
+    private static native void nativeOn(long seed, byte[] scenario, String source) throws ScenarioException;
+
+    private static native void nativeOff();
+
+    private static native boolean nativeRunning();
+}
