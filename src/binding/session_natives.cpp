@@ -76,7 +76,7 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eOpen
   if (env->GetJavaVM(&vm) != JNI_OK || vm == nullptr) return BRIDGE_STATUS_WINDOW_FAILED;  // nothing to attach to
   bridge.javaVm.store(vm, std::memory_order_release);
   const jobject apiObject = env->NewGlobalRef(self);
-  if (apiObject == nullptr) return BRIDGE_STATUS_WINDOW_FAILED;  // OutOfMemoryError pending
+  if (apiObject == nullptr) return BRIDGE_STATUS_NO_MEMORY;  // OutOfMemoryError pending
 
   EventSession* session = new EventSession();
   session->generation = bridge.lastGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -103,6 +103,11 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eClos
   // Whoever clears the open generation closes the service session, so it is closed once.
   const SessionGeneration generation = bridge.apiOpen.exchange(0, std::memory_order_acq_rel);
   if (generation == 0) return 0;
+  // The service first: once its eCloseApi has returned it posts no more, so whatever it posted is queued
+  // ahead of the quit message, and the event thread, which ends only after one of the two steps below,
+  // finds every record still queued and hands it back. Ended earlier, it could miss a record posted
+  // after its last look at the queue.
+  const int status = eCloseApi();
   SessionGeneration running = generation;
   bridge.loopRunning.compare_exchange_strong(running, 0, std::memory_order_acq_rel);
 
@@ -111,5 +116,5 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eClos
     PostThreadMessageA(threadId, WM_QUIT, 0, 0);
   }
   if (HANDLE ready = bridge.readyEvent.exchange(nullptr, std::memory_order_acq_rel)) CloseHandle(ready);
-  return eCloseApi();
+  return status;
 }
