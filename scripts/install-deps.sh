@@ -3,7 +3,10 @@
 # installs them; otherwise it names them and fails.
 set -euo pipefail
 
-packages=(cmake make g++ openjdk-17-jdk-headless junit5 googletest g++-mingw-w64-i686 wine wine32:i386)
+# clang and libclang-rt-14-dev (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer): the fuzz target.
+# locales: the locales Wine takes its ANSI code page from, compiled into the build for the code-page tests.
+packages=(cmake make g++ openjdk-17-jdk-headless junit5 googletest g++-mingw-w64-i686 wine wine32:i386
+  clang libclang-rt-14-dev locales)
 
 missing=()
 for p in "${packages[@]}"; do
