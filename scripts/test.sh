@@ -8,12 +8,34 @@ jobs=${LUMAPIJ_JOBS:-$(nproc)}
 
 "$root/scripts/install-deps.sh" || exit 1
 
+have_libfuzzer() {  # clang++ links a libFuzzer target
+  local probe rc
+  probe=$(mktemp -d) || return 1
+  printf '%s\n' '#include <stddef.h>' '#include <stdint.h>' \
+    'extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }' >"$probe/probe.cpp"
+  clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1
+  rc=$?
+  rm -rf "$probe"
+  return $rc
+}
+
 set -e
 cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build/host" -j "$jobs"
 cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw32.cmake" >/dev/null
 cmake --build "$build/win32" -j "$jobs"
+# The host C++ tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S "$root" -B "$build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAPIJ_SANITIZE=ON >/dev/null
+cmake --build "$build/asan" -j "$jobs"
+# The fuzz target needs clang with libFuzzer; without them the fuzz run is skipped, and says so.
+fuzzer=
+if have_libfuzzer; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMAPIJ_SANITIZE=ON >/dev/null
+  cmake --build "$build/fuzz" -j "$jobs" --target dispatch_fuzzer make_seed_corpus
+  fuzzer=$build/fuzz/bin/dispatch_fuzzer
+fi
 set +e
 
 passed=0 failed=0 status=0
@@ -39,6 +61,29 @@ run_suite() {  # name, ctest arguments...
 
 run_suite "host: C++ and Java tests" --test-dir "$build/host" -j "$jobs"
 run_suite "win32: C++ tests under Wine" --test-dir "$build/win32"
+# A sanitizer finding ends its program, and so fails its test.
+ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  run_suite "host: C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer" --test-dir "$build/asan" -j "$jobs"
+# About a minute of fuzzing DispatchEvent from the crafted seeds (docs/fuzzing.md); a finding aborts the
+# fuzz target, which keeps the input as crash-* in $build/fuzz/findings.
+echo "== fuzz: DispatchEvent for 60 s"
+if [ -n "$fuzzer" ]; then
+  rm -rf "$build/fuzz/seeds" && mkdir -p "$build/fuzz/seeds" "$build/fuzz/corpus" "$build/fuzz/findings"
+  if "$build/fuzz/bin/make_seed_corpus" "$build/fuzz/seeds" &&
+     (cd "$build/fuzz/bin" && ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$fuzzer" -max_total_time=60 -timeout=60 -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz/findings/" "$build/fuzz/corpus" "$build/fuzz/seeds" \
+        >"$build/fuzz/fuzz.log" 2>&1); then
+    tail -n 6 "$build/fuzz/fuzz.log"
+    passed=$((passed + 1))
+  else
+    tail -n 80 "$build/fuzz/fuzz.log"
+    echo "fuzz: FAILED (the input is in $build/fuzz/findings; the whole log in $build/fuzz/fuzz.log)"
+    failed=$((failed + 1)) status=1
+  fi
+else
+  echo "skipped: clang with libFuzzer is not installed (scripts/install-deps.sh installs it as root)"
+fi
 wineserver_bin=$(command -v wineserver || true)
 [ -n "$wineserver_bin" ] && WINEPREFIX="$build/win32/wineprefix" "$wineserver_bin" -k 2>/dev/null
 

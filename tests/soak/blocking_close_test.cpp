@@ -1,0 +1,85 @@
+// A callback that blocks while the session is closed: the close returns without waiting for it, the
+// events queued behind it are handed back without reaching Java, and an eOpenApi made from another
+// thread meanwhile opens a session that works once the callback is let go.
+#include <future>
+
+#include "soak_fixture.h"
+
+namespace soak {
+namespace {
+
+// A gate a callback waits at until the test opens it; bounded, so that a fault ends as a failure.
+class Gate {
+ public:
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  bool Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, bridge_test::kGenerous, [this] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
+class BlockingCloseTest : public SoakTest {};
+
+TEST_F(BlockingCloseTest, CloseDoesNotWaitForABlockedCallbackAndReopeningDoes) {
+  constexpr int kRounds = 20;
+  constexpr int kQueuedBehind = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    const fakejvm::Object api = NewSoakApi();
+    ASSERT_EQ(0, Open(api));
+    Gate gate;
+    std::promise<void> entered;
+    std::atomic<bool> returned{false};
+    std::atomic<int> later{0};
+    onCallback = [&](const record_fuzz::EventShape&, fakejvm::Env&, fakejvm::Object&, const fakejvm::Args& args) {
+      if (args[0].asInt() == 1) {
+        entered.set_value();
+        if (!gate.Wait()) ADD_FAILURE() << "the gate was never opened";
+        returned = true;
+      } else {
+        ++later;
+      }
+    };
+    const uint64_t before = callbacks.load();
+    for (int i = 1; i <= 1 + kQueuedBehind; ++i) {
+      ASSERT_NE(0, bridge_test::PostEvent(bridge_test::RecordBytes(279).Param(1, i)));
+    }
+    ASSERT_EQ(std::future_status::ready, entered.get_future().wait_for(bridge_test::kGenerous));
+
+    ASSERT_EQ(0, Close(api));  // returns while the callback is still blocked
+    EXPECT_FALSE(returned.load()) << "the close waited for the callback";
+
+    // A new session is asked for from another Java thread while the old callback still blocks.
+    const fakejvm::Object next = NewSoakApi();
+    std::atomic<bool> reopened{false};
+    std::thread opener([&] {
+      fakejvm::AttachedThread attached(vm, "opener");
+      EXPECT_EQ(0, Open(next));
+      reopened = true;
+    });
+    gate.Open();
+    opener.join();
+    EXPECT_EQ(0, later.load()) << "events queued behind the close reached Java";
+    EXPECT_EQ(before + 1, callbacks.load());
+
+    // The new session delivers.
+    onCallback = nullptr;
+    ASSERT_TRUE(PostMarkerAndWait()) << "round " << round;
+    EXPECT_TRUE(reopened.load());
+    ASSERT_EQ(0, Close(next));
+    ASSERT_TRUE(WaitForEventThreadsToDetach()) << "round " << round;
+    ASSERT_TRUE(bridge_test::EveryRecordHandedBackOnce()) << "round " << round;
+    lumapi_ctl_reset();
+  }
+}
+
+}  // namespace
+}  // namespace soak
