@@ -37,7 +37,11 @@ TEST_F(RandomEventsSoakTest, EveryRecordComesBackOnceWhileNativesRun) {
     ASSERT_TRUE(PostMarkerAndWait()) << "after " << posted << " events";
     ASSERT_TRUE(bridge_test::EveryRecordHandedBackOnce()) << "after " << posted << " events (seed " << seed << ")";
     EXPECT_EQ(reachingJava, callbacks.load()) << "after " << posted << " events (seed " << seed << ")";
-    EXPECT_EQ(localsAtStart, EventThreadLocals()) << "after " << posted << " events";
+    // The marker's callback runs inside its dispatch, whose frame is popped just after: wait for it,
+    // so that only references that stay count.
+    EXPECT_TRUE(vm.waitFor([&] { return EventThreadLocals() == localsAtStart; }))
+        << "the event thread holds " << EventThreadLocals() << " local references, not " << localsAtStart
+        << ", after " << posted << " events";
     EXPECT_EQ(1u, vm.liveGlobalRefs()) << "the session's object, and nothing else";
     lumapi_ctl_reset();  // every record is back: the service may let go of them
   }
