@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Builds the host target with the benchmarks and prints their tables: event delivery, request natives
-# (one JVM), and memory (a JVM of its own, with a fixed heap). Never part of the tests.
+# (one JVM), memory (a JVM of its own, with a fixed heap), and what a delivery pays to the Win32 layer
+# and the service (Google Benchmark). Never part of the tests.
 #
-#   scripts/bench.sh [events|requests|memory]...   (default: all three)
+#   scripts/bench.sh [events|requests|memory|costs]...   (default: all four)
 # Environment: LUMAPIJ_BUILD_DIR (default build), LUMAPIJ_JOBS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}/bench
 jobs=${LUMAPIJ_JOBS:-$(nproc)}
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMAPIJ_BENCH=ON >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
+mkdir -p "$build"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMAPIJ_BENCH=ON &&
+       cmake --build "$build" -j "$jobs"; } >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/build.log"
+  echo "bench: the build failed (the whole log is $build/build.log)" >&2
+  exit 1
+fi
 
 bin=$build/bin
 classpath=$build/java/lumapij.jar:$build/java/test-classes:$build/bench/classes:/usr/share/java/jna.jar
@@ -19,12 +25,14 @@ run() {  # JVM options..., then the benchmark's name
     -Djna.library.path="$bin" "$@"
 }
 
-[ $# -gt 0 ] || set -- events requests memory
+[ $# -gt 0 ] || set -- events requests memory costs
 echo "lumapij benchmarks: $(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(java -version 2>&1 | head -n 1)"
 for what in "$@"; do
   case $what in
     events|requests) run -Xms512m -Xmx512m -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain "$what" ;;
     memory) run -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory ;;
-    *) echo "unknown benchmark: $what (events, requests, memory)" >&2; exit 2 ;;
+    costs) echo; echo "What one delivery pays outside the bridge (per item)"
+           "$bin/delivery_costs_bench" --benchmark_counters_tabular=true 2>&1 | grep -v 'built as DEBUG' ;;
+    *) echo "unknown benchmark: $what (events, requests, memory, costs)" >&2; exit 2 ;;
   esac
 done
