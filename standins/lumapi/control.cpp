@@ -71,22 +71,18 @@ int lumapi_ctl_open_value(void) { return TheStandin().session.OpenValue(); }
 
 int lumapi_ctl_post_event(uintptr_t wparam, const void* bytes, size_t size) {
   Standin& standin = TheStandin();
-  const HWND window = standin.session.Window();
-  if (window == nullptr) return 0;
+  if (standin.session.Window() == nullptr) return 0;
   // Entered in the ledger before the post: the event window may hand it back before PostMessageA returns.
   const RecordLedger::NewRecord record = standin.records.Create(bytes, size);
-  if (!PostMessageA(window, EVENT_MESSAGE, static_cast<WPARAM>(wparam),
-                    reinterpret_cast<LPARAM>(record.address))) {
-    standin.records.Withdraw(record.id);
+  if (!standin.session.Post(EVENT_MESSAGE, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(record.address))) {
+    standin.records.Withdraw(record.id);  // closed meanwhile, or the window is gone
     return 0;
   }
   return record.id;
 }
 
 int lumapi_ctl_post_message(unsigned message, uintptr_t wparam, intptr_t lparam) {
-  const HWND window = TheStandin().session.Window();
-  if (window == nullptr) return 0;
-  return PostMessageA(window, message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam)) ? 1 : 0;
+  return TheStandin().session.Post(message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam)) ? 1 : 0;
 }
 
 const void* lumapi_ctl_record_address(int record_id) { return TheStandin().records.Address(record_id); }

@@ -69,7 +69,8 @@ int lumapi_ctl_open_value(void);      // the int that eOpenApi's pointer pointed
 // Events. Copies `size` bytes into a new record, records it in the ledger and posts EVENT_MESSAGE with
 // `wparam` and the record's address to the event window. Callable from any thread. Returns the record's
 // id (> 0); if the post fails the stand-in hands the record back to itself, marks it "not posted" and
-// returns 0.
+// returns 0. A post and eCloseApi exclude each other, so nothing lands in the window once eCloseApi has
+// returned.
 int lumapi_ctl_post_event(uintptr_t wparam, const void* bytes, size_t size);
 // Posts an arbitrary message to the event window (a null record, a foreign message). Returns nonzero on
 // success.

@@ -18,6 +18,11 @@ HWND Session::Window() {
   return window_;
 }
 
+bool Session::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return window_ != nullptr && PostMessageA(window_, message, wParam, lParam) != FALSE;
+}
+
 int Session::OpenValue() {
   std::lock_guard<std::mutex> lock(mutex_);
   return openValue_;

@@ -13,6 +13,10 @@ class Session {
   void Open(HWND window, const int* openValue);
   void Close();
   HWND Window();
+  // Posts to the session's window under the lock that Close takes, so that nothing lands in the window
+  // once eCloseApi has returned: a service posts nothing after its session is closed. False when there is
+  // no window or the post failed.
+  bool Post(UINT message, WPARAM wParam, LPARAM lParam);
   int OpenValue();
 
  private:

@@ -154,11 +154,9 @@ TEST_F(CloseDuringEventsTest, ACallbackThatClosesAndReopensStartsAWorkingSession
   EXPECT_EQ(2, ServiceCalls("eCloseApi"));
 }
 
-// The service posts while the session closes. Every record posted before the service was asked to
-// close must come back exactly once: the event thread may not end, and its window may not go, while the
-// service can still post. A post that overlaps the service's eCloseApi is excused from coming back (the
-// stand-in reads its window and posts in two steps, so such a post can land after its eCloseApi has
-// returned, which no service may do), but never comes back twice. Every other post is refused.
+// The service posts while the session closes. Every record that it posted must come back exactly once:
+// the event thread may not end, and its window may not go, while the service can still post. Once the
+// service is closed, every post is refused.
 TEST_F(CloseDuringEventsTest, RecordsPostedAroundACloseAreHandedBackOrRefused) {
   constexpr int kRounds = 25;
   const fakejvm::Object api = NewApi();
@@ -168,14 +166,12 @@ TEST_F(CloseDuringEventsTest, RecordsPostedAroundACloseAreHandedBackOrRefused) {
     std::atomic<bool> stop{false};
     std::atomic<int> accepted{0};
     std::atomic<int> refused{0};
-    std::vector<int> owed;
-    std::vector<int> excused;
+    std::vector<int> posted;
     std::thread service([&] {
       for (int i = 0; !stop; ++i) {
         const int id = PostEvent(RecordBytes(279).Param(1, i));
-        const bool closeBegun = ServiceCalls("eCloseApi") != 0;  // the log starts empty every round
         if (id != 0) {
-          (closeBegun ? excused : owed).push_back(id);
+          posted.push_back(id);
           ++accepted;
         } else {
           ++refused;
@@ -191,17 +187,15 @@ TEST_F(CloseDuringEventsTest, RecordsPostedAroundACloseAreHandedBackOrRefused) {
                            bridge_test::kGenerous));
     joined.Now();
     EXPECT_EQ(0, closed);
-    // Excused records come back too unless they landed too late; either way the thread is done with
-    // the records once this wait ends (it hands back what is queued only after it has detached).
+    // The thread hands back what is still queued only after it has detached, so wait for that.
     lumapi_ctl_wait_all_freed(bridge_test::kGenerousMs);
-    for (int id : owed) ASSERT_EQ(1, lumapi_ctl_freed_count(id)) << "record " << id;
-    for (int id : excused) ASSERT_LE(lumapi_ctl_freed_count(id), 1) << "record " << id;
+    for (int id : posted) ASSERT_EQ(1, lumapi_ctl_freed_count(id)) << "record " << id;
     lumapi_ledger ledger{};
     lumapi_ctl_ledger(&ledger);
     EXPECT_EQ(accepted.load(), ledger.posted);
     EXPECT_EQ(0, ledger.freed_more);
     EXPECT_EQ(0, ledger.unknown_frees);
-    lumapi_ctl_reset();  // forgets excused records that never came back, so that the teardown checks the rest
+    lumapi_ctl_reset();
     vm.clearCalls();
   }
 }

@@ -14,59 +14,51 @@ namespace {
 
 enum class CloseFrom { OtherThread, Callback, CallbackThenReopen };
 
-// The stand-in service reads its window and posts to it in two steps, so one of its posts can land after
-// its eCloseApi has returned, which a service must never do: no bridge could be sure to hand such a
-// record back. A post during which the service's eCloseApi was called is therefore excused from coming
-// back; every other must come back exactly once.
+// Every record that the service posted comes back exactly once: a post and the service's eCloseApi
+// exclude each other, so whatever a post put into a window is queued there before the close returns.
 class PostLog {
  public:
   // Posts through the service and notes the record; false when the service had no window.
   bool Post(uintptr_t wparam, const std::vector<uint8_t>& record) {
-    const int closesBefore = lumapi_ctl_count_calls("eCloseApi");
     const int id = lumapi_ctl_post_event(wparam, record.data(), record.size());
-    const bool excused = lumapi_ctl_count_calls("eCloseApi") != closesBefore;
     if (id == 0) return false;
     std::lock_guard<std::mutex> lock(mutex_);
-    (excused ? excused_ : owed_).push_back(id);
+    posted_.push_back(id);
     return true;
   }
-  // Waits until every owed record is back, then checks that each came back once and nothing else did.
-  ::testing::AssertionResult EveryOwedRecordBackOnce() {
+  // Waits until every record is back, then checks that each came back once and nothing else did.
+  ::testing::AssertionResult EveryRecordBackOnce() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (int waited = 0; waited < bridge_test::kGenerousMs && !AllBack(); ++waited) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     lumapi_ledger ledger{};
     lumapi_ctl_ledger(&ledger);
-    int owedNotOnce = 0, excusedMore = 0;
-    for (int id : owed_) owedNotOnce += lumapi_ctl_freed_count(id) != 1;
-    for (int id : excused_) excusedMore += lumapi_ctl_freed_count(id) > 1;
-    if (owedNotOnce == 0 && excusedMore == 0 && ledger.freed_more == 0 && ledger.unknown_frees == 0 &&
-        ledger.posted == static_cast<int>(owed_.size() + excused_.size()) && lumapi_ctl_damaged_records() == 0) {
+    int notOnce = 0;
+    for (int id : posted_) notOnce += lumapi_ctl_freed_count(id) != 1;
+    if (notOnce == 0 && ledger.freed_more == 0 && ledger.unknown_frees == 0 &&
+        ledger.posted == static_cast<int>(posted_.size()) && lumapi_ctl_damaged_records() == 0) {
       return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << owedNotOnce << " of " << owed_.size()
-                                         << " records not handed back exactly once, " << excusedMore << " of "
-                                         << excused_.size() << " excused ones more than once; ledger: posted "
+    return ::testing::AssertionFailure() << notOnce << " of " << posted_.size()
+                                         << " records not handed back exactly once; ledger: posted "
                                          << ledger.posted << ", freed more " << ledger.freed_more << ", unknown "
                                          << ledger.unknown_frees;
   }
   void Forget() {
     std::lock_guard<std::mutex> lock(mutex_);
-    owed_.clear();
-    excused_.clear();
+    posted_.clear();
   }
 
  private:
   bool AllBack() const {
-    for (int id : owed_) {
+    for (int id : posted_) {
       if (lumapi_ctl_freed_count(id) < 1) return false;
     }
     return true;
   }
   std::mutex mutex_;
-  std::vector<int> owed_;
-  std::vector<int> excused_;
+  std::vector<int> posted_;
 };
 
 // Posts random events whenever it is given a budget; a post finds whatever window the service has.
@@ -213,7 +205,7 @@ TEST_F(CloseRaceSoakTest, ClosesRacingDispatchesLoseNoRecordAndNoReference) {
       ASSERT_TRUE(poster.WaitIdle());
       Close(api);
       ASSERT_TRUE(WaitForEventThreadsToDetach()) << "cycle " << cycle;
-      ASSERT_TRUE(posts.EveryOwedRecordBackOnce()) << "cycle " << cycle << " (seed " << seed << ")";
+      ASSERT_TRUE(posts.EveryRecordBackOnce()) << "cycle " << cycle << " (seed " << seed << ")";
       EXPECT_EQ(0u, vm.liveGlobalRefs()) << "cycle " << cycle;
       lumapi_ctl_reset();
       posts.Forget();

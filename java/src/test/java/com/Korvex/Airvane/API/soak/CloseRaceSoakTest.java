@@ -35,42 +35,34 @@ class CloseRaceSoakTest {
     private enum CloseFrom { OTHER_THREAD, LISTENER, LISTENER_THEN_REOPEN }
 
     /**
-     * Posts and the records they made. The stand-in service reads its window and posts to it in two steps, so
-     * one of its posts can land after its eCloseApi has returned, which a service must never do: no bridge
-     * could be sure to hand such a record back. A post during which the service's eCloseApi was called is
-     * therefore excused from coming back; every other one must come back exactly once.
+     * Posts and the records they made. A post and the service's eCloseApi exclude each other, so whatever a
+     * post put into a window is queued there before the close returns: every record comes back exactly once.
      */
     private static final class PostLog {
-        private final ConcurrentLinkedQueue<Integer> owed = new ConcurrentLinkedQueue<>();
-        private final ConcurrentLinkedQueue<Integer> excused = new ConcurrentLinkedQueue<>();
+        private final ConcurrentLinkedQueue<Integer> posted = new ConcurrentLinkedQueue<>();
 
         boolean post(long wparam, byte[] record) {
-            int closesBefore = ServiceControl.countCalls("eCloseApi");
             int id = ServiceControl.postEvent(wparam, record);
-            boolean isExcused = ServiceControl.countCalls("eCloseApi") != closesBefore;
             if (id == 0) {
                 return false;
             }
-            (isExcused ? excused : owed).add(id);
+            posted.add(id);
             return true;
         }
 
-        void assertEveryOwedRecordBackOnce(String when) throws InterruptedException {
+        void assertEveryRecordBackOnce(String when) throws InterruptedException {
             long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(CountingListener.GENEROUS_MILLIS);
-            while (owed.stream().anyMatch(id -> ServiceControl.freedCount(id) < 1) && System.nanoTime() < deadline) {
+            while (posted.stream().anyMatch(id -> ServiceControl.freedCount(id) < 1) && System.nanoTime() < deadline) {
                 Thread.sleep(1);
             }
-            long owedNotOnce = owed.stream().filter(id -> ServiceControl.freedCount(id) != 1).count();
-            long excusedMore = excused.stream().filter(id -> ServiceControl.freedCount(id) > 1).count();
+            long notOnce = posted.stream().filter(id -> ServiceControl.freedCount(id) != 1).count();
             ServiceLedger ledger = ServiceControl.ledger();
-            assertEquals(0, owedNotOnce, when + ": records not handed back exactly once, of " + owed.size());
-            assertEquals(0, excusedMore, when + ": excused records handed back more than once");
-            assertEquals(owed.size() + excused.size(), ledger.posted(), when);
-            assertEquals(0, ledger.freedMore(), when);
-            assertEquals(0, ledger.unknownFrees(), when);
-            assertEquals(0, ServiceControl.damagedRecords(), when);
-            owed.clear();
-            excused.clear();
+            assertEquals(0, notOnce, when + ": records not handed back exactly once, of " + posted.size());
+            assertEquals(posted.size(), ledger.posted(), when + ": records posted");
+            assertEquals(0, ledger.freedMore(), when + ": records handed back more than once");
+            assertEquals(0, ledger.unknownFrees(), when + ": hand-backs of addresses that were no record");
+            assertEquals(0, ServiceControl.damagedRecords(), when + ": records written to");
+            posted.clear();
         }
     }
 
@@ -175,7 +167,7 @@ class CloseRaceSoakTest {
                 if (cycle % 100 == 0 || cycle == CYCLES) {
                     poster.awaitIdle();
                     api.eCloseApi();
-                    posts.assertEveryOwedRecordBackOnce("cycle " + cycle + " (seed " + SEED + ")");
+                    posts.assertEveryRecordBackOnce("cycle " + cycle + " (seed " + SEED + ")");
                     ServiceControl.reset();
                 }
             }
