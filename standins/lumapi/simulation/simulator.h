@@ -60,7 +60,6 @@ class Simulator {
   HWND window_ = nullptr;
   bool stopping_ = false;
   std::chrono::steady_clock::time_point epoch_;
-  uint32_t posted_ = 0;
   std::thread thread_;
   std::mutex closing_;  // one Open or Close at a time, held while the thread is joined
 };
