@@ -1,7 +1,7 @@
 // Natives of com.Korvex.Airvane.API.test.JniProbe: JNI lookups made exactly as the native library makes
 // them, and deliberate JNI misuse that the test runner must notice under -Xcheck:jni.
 #include "com_Korvex_Airvane_API_test_JniProbe.h"
-#include "jni_scoped.h"
+#include "test_jni.h"
 
 #include <string>
 #include <thread>

@@ -1,6 +1,6 @@
 // Natives of com.Korvex.Airvane.API.test.ServiceControl: the stand-ins' control interfaces, for Java.
 #include "com_Korvex_Airvane_API_test_ServiceControl.h"
-#include "jni_scoped.h"
+#include "test_jni.h"
 #include "lumapi_control.h"
 #include "lumtrace_control.h"
 

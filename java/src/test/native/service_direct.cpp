@@ -2,7 +2,7 @@
 // and of the stand-in trace library's entries straight from Java, without the bridge, so that the control
 // natives can be tested on their own.
 #include "com_Korvex_Airvane_API_test_ServiceDirect.h"
-#include "jni_scoped.h"
+#include "test_jni.h"
 #include "service/service_api.h"
 
 #include <windows.h>

@@ -1,7 +1,6 @@
-// Scoped JNI resources for the test natives: each object releases what it holds when it goes out of scope,
-// so that an early return cannot leak a local reference or a pinned string.
-#ifndef LUMAPIJ_TEST_JNI_SCOPED_H
-#define LUMAPIJ_TEST_JNI_SCOPED_H
+// What the test natives add to the bridge's owners of JNI resources: strings in and out, and exceptions.
+#ifndef LUMAPIJ_TEST_JNI_H
+#define LUMAPIJ_TEST_JNI_H
 
 #include <jni.h>
 
@@ -9,30 +8,7 @@
 #include <string>
 #include <vector>
 
-// A local reference, deleted at the end of its scope (DeleteLocalRef is allowed with an exception pending).
-template <typename T>
-class ScopedLocalRef {
- public:
-  ScopedLocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
-  ~ScopedLocalRef() {
-    if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
-  }
-  ScopedLocalRef(const ScopedLocalRef&) = delete;
-  ScopedLocalRef& operator=(const ScopedLocalRef&) = delete;
-
-  T get() const { return ref_; }
-  explicit operator bool() const { return ref_ != nullptr; }
-  // Hands the reference to the caller, typically to return it to Java.
-  T release() {
-    T ref = ref_;
-    ref_ = nullptr;
-    return ref;
-  }
-
- private:
-  JNIEnv* env_;
-  T ref_;
-};
+#include "binding/scoped_jni.h"
 
 // The modified UTF-8 bytes of a Java string; c_str() is null for a null string or when the VM had no memory
 // (then an OutOfMemoryError is pending).
@@ -52,23 +28,6 @@ class ScopedUtfChars {
   JNIEnv* env_;
   jstring text_;
   const char* chars_;
-};
-
-// A local frame with room for `capacity` references, popped at the end of its scope.
-class ScopedLocalFrame {
- public:
-  ScopedLocalFrame(JNIEnv* env, jint capacity) : env_(env), pushed_(env->PushLocalFrame(capacity) == 0) {}
-  ~ScopedLocalFrame() {
-    if (pushed_) env_->PopLocalFrame(nullptr);
-  }
-  ScopedLocalFrame(const ScopedLocalFrame&) = delete;
-  ScopedLocalFrame& operator=(const ScopedLocalFrame&) = delete;
-
-  bool pushed() const { return pushed_; }
-
- private:
-  JNIEnv* env_;
-  bool pushed_;
 };
 
 // Every UTF-16 unit of a Java string, zero units included (GetStringRegion pins nothing).
@@ -94,4 +53,4 @@ inline void ThrowNew(JNIEnv* env, const char* className, const std::string& mess
   if (type) env->ThrowNew(type.get(), message.c_str());
 }
 
-#endif  // LUMAPIJ_TEST_JNI_SCOPED_H
+#endif  // LUMAPIJ_TEST_JNI_H
