@@ -47,7 +47,7 @@ TEST_P(EventDeliveryTest, ReachesItsCallbackWithItsArguments) {
   const std::vector<fakejvm::CallRecord> calls = vm_.calls();
   EXPECT_TRUE(DeliveredAsRow(row, callbacks[0], api_, vm_.threads().front().id, calls));
   EXPECT_EQ(ConstructorCallCount(calls), ObjectsExpected(row)) << "value objects made";
-  EXPECT_EQ(TraceLines(), std::vector<TracedLine>{MessageLine(posted)});
+  EXPECT_EQ(TraceLines(), std::vector<TraceLine>{MessageLine(posted)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EventDeliveryTest, ::testing::ValuesIn(EventRows()),
@@ -68,7 +68,7 @@ using EventSequenceTest = EventFixture;
 
 TEST_F(EventSequenceTest, EveryRowInOneSessionInOrder) {
   Open();
-  std::vector<TracedLine> expectedTrace;
+  std::vector<TraceLine> expectedTrace;
   for (const EventRow& row : EventRows()) expectedTrace.push_back(MessageLine(Post(row.record)));
   Settle();
 

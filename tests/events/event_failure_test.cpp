@@ -33,7 +33,7 @@ class UndeliveredFixture : public EventFixture {
     ASSERT_EQ(callbacks.size(), 1u) << "only the following event reaches Java";
     EXPECT_EQ(callbacks[0].method, CallbackOf(sentinelCode).method);
     EXPECT_TRUE(CheckArguments(callbacks[0].method, callbacks[0].args, sentinel.arguments, vm_.calls()));
-    EXPECT_EQ(TraceLines(), (std::vector<TracedLine>{MessageLine(first), FailureLine(failureText), MessageLine(second)}));
+    EXPECT_EQ(TraceLines(), (std::vector<TraceLine>{MessageLine(first), FailureLine(failureText), MessageLine(second)}));
   }
 };
 
@@ -184,7 +184,7 @@ TEST_F(CodesWithoutCaseTest, AreTracedAndHandedBackOnly) {
   const uint32_t codes[] = {0,   1,   256, 263, 265, 268, 269, 270,     282,        284,
                             290, 291, 294, 299, 304, 0x10101, 0x1012F, 0xFFFFFFFF, 0x80000101};
   Open();
-  std::vector<TracedLine> expected;
+  std::vector<TraceLine> expected;
   for (uint32_t code : codes) {
     // Room and content for any payload, so that a case run by mistake would find something to deliver.
     RecordBytes record = RecordBytes(code).Params(1, 2, 3, 4).TextLength(3).Text(24, u"abc").Room(32 + 256 * 10 + 200);

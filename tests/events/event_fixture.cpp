@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <stdio.h>
-
 #include "event_callbacks.h"
 #include "lumapi_control.h"
 #include "lumtrace_control.h"
@@ -11,36 +9,10 @@
 namespace {
 
 constexpr int kTraceLevelOn = 3;
-constexpr int kWaitMs = 20000;
-
-typedef jint(JNICALL* SessionNative)(JNIEnv*, jobject);
-
-struct BridgeExports {
-  SessionNative open = nullptr;
-  SessionNative close = nullptr;
-};
-
-// The bridge as Java loads it, from the program's folder. Loaded once and never freed: an event thread
-// may still be ending when a test is over.
-const BridgeExports& Bridge() {
-  static const BridgeExports exports = [] {
-    BridgeExports e;
-    const HMODULE module = LoadLibraryA("lumapij.dll");
-    if (module == nullptr) return e;
-    e.open = reinterpret_cast<SessionNative>(
-        reinterpret_cast<void*>(GetProcAddress(module, "Java_com_Korvex_Airvane_API_eWirelessAPI_eOpenApi")));
-    e.close = reinterpret_cast<SessionNative>(
-        reinterpret_cast<void*>(GetProcAddress(module, "Java_com_Korvex_Airvane_API_eWirelessAPI_eCloseApi")));
-    return e;
-  }();
-  return exports;
-}
 
 std::thread::id MainThread(const fakejvm::Vm& vm) { return vm.threads().front().id; }
 
 }  // namespace
-
-void PrintTo(const TracedLine& line, std::ostream* os) { *os << line.component << ": \"" << line.text << "\""; }
 
 void EventFixture::SetUp() {
   lumapi_ctl_reset();
@@ -52,14 +24,10 @@ void EventFixture::TearDown() {
   Close();
   lumtrace_ctl_set_level(0);
 
+  EXPECT_TRUE(bridge_test::EveryRecordHandedBackOnce());
   lumapi_ledger ledger{};
   lumapi_ctl_ledger(&ledger);
   EXPECT_EQ(ledger.posted, static_cast<int>(posted_.size()));
-  EXPECT_EQ(ledger.freed_once, ledger.posted) << "every record is handed back once";
-  EXPECT_EQ(ledger.never_freed, 0);
-  EXPECT_EQ(ledger.freed_more, 0);
-  EXPECT_EQ(ledger.unknown_frees, 0);
-  EXPECT_EQ(lumapi_ctl_damaged_records(), 0);
   for (const PostedRecord& posted : posted_) EXPECT_EQ(lumapi_ctl_freed_count(posted.id), 1) << "record " << posted.id;
 
   EXPECT_TRUE(fakejvm::NoViolations(vm_));
@@ -69,15 +37,14 @@ void EventFixture::TearDown() {
 }
 
 void EventFixture::Open(const ClassSetup& setup) {
-  const BridgeExports& bridge = Bridge();
-  ASSERT_NE(bridge.open, nullptr) << "lumapij.dll or its eOpenApi not found";
-  ASSERT_NE(bridge.close, nullptr);
+  const auto open = bridge_test::BridgeLibrary::Get().Native<bridge_test::SessionNative>("eOpenApi");
+  ASSERT_NE(open, nullptr) << "lumapij.dll or its eOpenApi not found";
   DefineApiClasses(vm_, setup);
   api_ = vm_.newObject(API_CLASS);
   jint status = -1;
   {
     fakejvm::NativeCall call(vm_);
-    status = bridge.open(call.env(), call.ref(api_));
+    status = open(call.env(), call.ref(api_));
   }
   ASSERT_EQ(status, 0);
   ASSERT_NE(lumapi_ctl_event_window(), nullptr) << "the service was given no event window";
@@ -87,7 +54,7 @@ void EventFixture::Open(const ClassSetup& setup) {
 PostedRecord EventFixture::Post(const RecordBytes& record) {
   PostedRecord posted;
   posted.wparam = nextMessage_++;
-  posted.id = lumapi_ctl_post_event(posted.wparam, record.bytes().data(), record.bytes().size());
+  posted.id = bridge_test::PostEvent(record, posted.wparam);
   EXPECT_GT(posted.id, 0) << "the post failed";
   if (posted.id > 0) {
     posted.address = lumapi_ctl_record_address(posted.id);
@@ -97,7 +64,7 @@ PostedRecord EventFixture::Post(const RecordBytes& record) {
 }
 
 void EventFixture::Settle() {
-  ASSERT_EQ(lumapi_ctl_wait_all_freed(kWaitMs), 1) << "a record was not handed back";
+  ASSERT_EQ(lumapi_ctl_wait_all_freed(bridge_test::kGenerousMs), 1) << "a record was not handed back";
   // The record goes back before the dispatch clears the exception and frees its references.
   const std::thread::id main = MainThread(vm_);
   const bool finished = vm_.waitFor(
@@ -108,7 +75,7 @@ void EventFixture::Settle() {
         }
         return true;
       },
-      std::chrono::milliseconds(kWaitMs));
+      std::chrono::milliseconds(bridge_test::kGenerousMs));
   EXPECT_TRUE(finished) << "the event thread kept an exception, a local frame or local references";
 }
 
@@ -118,10 +85,11 @@ void EventFixture::Close() {
   jint status = -1;
   {
     fakejvm::NativeCall call(vm_);
-    status = Bridge().close(call.env(), call.ref(api_));
+    status = bridge_test::BridgeLibrary::Get().Native<bridge_test::SessionNative>("eCloseApi")(call.env(),
+                                                                                      call.ref(api_));
   }
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(vm_.waitFor([&] { return vm_.attachedThreadCount() == 1; }, std::chrono::milliseconds(kWaitMs)))
+  EXPECT_TRUE(vm_.waitFor([&] { return vm_.attachedThreadCount() == 1; }, std::chrono::milliseconds(bridge_test::kGenerousMs)))
       << "the event thread did not detach";
 }
 
@@ -139,23 +107,4 @@ std::vector<fakejvm::CallRecord> EventFixture::ConstructorCalls(const std::strin
     if (call.method == "<init>" && call.className == className) made.push_back(call);
   }
   return made;
-}
-
-std::vector<TracedLine> EventFixture::TraceLines() const {
-  std::vector<TracedLine> lines;
-  const int count = lumtrace_ctl_line_count();
-  for (int i = 0; i < count; ++i) {
-    char component[64] = {};
-    char text[512] = {};
-    if (lumtrace_ctl_get_line(i, component, sizeof component, text, sizeof text) == 0) break;
-    lines.push_back({component, text});
-  }
-  return lines;
-}
-
-TracedLine EventFixture::MessageLine(const PostedRecord& posted) {
-  char text[64];
-  snprintf(text, sizeof text, "API Message %d - %d.", static_cast<int>(static_cast<int32_t>(posted.wparam)),
-           static_cast<int>(static_cast<int32_t>(reinterpret_cast<uintptr_t>(posted.address))));
-  return {"LUMAPIJ", text};
 }

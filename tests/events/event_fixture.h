@@ -13,22 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "bridge_harness.h"
 #include "fake_api_classes.h"
 #include "fakejvm/fakejvm.h"
 #include "record_bytes.h"
+
+using bridge_test::RecordBytes;
+using bridge_test::TraceLine;
 
 struct PostedRecord {
   int id = 0;
   uintptr_t wparam = 0;
   const void* address = nullptr;
 };
-
-struct TracedLine {
-  std::string component;
-  std::string text;
-  bool operator==(const TracedLine& other) const { return component == other.component && text == other.text; }
-};
-void PrintTo(const TracedLine& line, std::ostream* os);
 
 class EventFixture : public ::testing::Test {
  protected:
@@ -48,10 +45,10 @@ class EventFixture : public ::testing::Test {
   std::vector<fakejvm::CallRecord> CallbackCalls() const;
   // Constructor calls of `className`.
   std::vector<fakejvm::CallRecord> ConstructorCalls(const std::string& className) const;
-  std::vector<TracedLine> TraceLines() const;
+  static std::vector<TraceLine> TraceLines() { return bridge_test::TraceLines(); }
   // The line traced for every dispatched record: "API Message <message> - <address>."
-  static TracedLine MessageLine(const PostedRecord& posted);
-  static TracedLine FailureLine(const std::string& text) { return {"LUMAPIJ", text}; }
+  static TraceLine MessageLine(const PostedRecord& posted) { return bridge_test::MessageLine(posted.wparam, posted.id); }
+  static TraceLine FailureLine(const std::string& text) { return bridge_test::FailureLine(text); }
 
   fakejvm::Vm vm_;
   fakejvm::Object api_;

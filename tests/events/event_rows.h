@@ -11,6 +11,8 @@
 #include "expected_value.h"
 #include "record_bytes.h"
 
+using bridge_test::RecordBytes;
+
 struct EventRow {
   std::string name;  // unique, letters, digits and underscores: it names the test case
   RecordBytes record;

@@ -30,6 +30,7 @@
 #include "fakejvm/fakejvm.h"
 #include "lumapi_control.h"
 #include "lumtrace_control.h"
+#include "record_bytes.h"
 
 namespace bridge_test {
 
@@ -66,39 +67,6 @@ class BridgeLibrary {
   HMODULE module_;
 };
 
-// An event record as the service lays it out: Type, Param1 to Param4 and TextLength as little-endian
-// 32-bit values at offsets 0 to 20, the payload from offset 24.
-class RecordBytes {
- public:
-  explicit RecordBytes(uint32_t type, size_t size = 24) : bytes_(size < 24 ? 24 : size, 0) { Put(0, type); }
-  RecordBytes& Param(int number, int32_t value) {
-    Put(4 * static_cast<size_t>(number), static_cast<uint32_t>(value));
-    return *this;
-  }
-  RecordBytes& TextLength(int32_t value) {
-    Put(20, static_cast<uint32_t>(value));
-    return *this;
-  }
-  // UTF-16 units at `offset`, with a terminating zero unit.
-  RecordBytes& Text(const std::u16string& text, size_t offset = 24) {
-    const size_t end = offset + 2 * (text.size() + 1);
-    if (bytes_.size() < end) bytes_.resize(end, 0);
-    for (size_t i = 0; i <= text.size(); ++i) {
-      const uint16_t unit = i < text.size() ? static_cast<uint16_t>(text[i]) : 0;
-      bytes_[offset + 2 * i] = static_cast<unsigned char>(unit & 0xFF);
-      bytes_[offset + 2 * i + 1] = static_cast<unsigned char>(unit >> 8);
-    }
-    return *this;
-  }
-  const std::vector<unsigned char>& bytes() const { return bytes_; }
-
- private:
-  void Put(size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes_[offset + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-  }
-  std::vector<unsigned char> bytes_;
-};
-
 // Posts the record to the event window through the stand-in: its id, or 0 when the post was refused
 // (no window, or the window is gone).
 inline int PostEvent(const RecordBytes& record, uintptr_t wparam = 1) {
@@ -133,8 +101,9 @@ struct TraceLine {
   bool operator==(const TraceLine& other) const { return component == other.component && text == other.text; }
 };
 inline std::ostream& operator<<(std::ostream& os, const TraceLine& line) {
-  return os << line.component << ": " << line.text;
+  return os << line.component << ": \"" << line.text << "\"";
 }
+inline TraceLine FailureLine(const std::string& text) { return {"LUMAPIJ", text}; }
 
 inline std::vector<TraceLine> TraceLines() {
   std::vector<TraceLine> lines;

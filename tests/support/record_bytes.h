@@ -1,13 +1,16 @@
-// Event records crafted byte by byte at their documented offsets, little-endian, so that a layout
-// mistake in the bridge cannot hide behind a struct shared with the test.
-#ifndef TESTS_EVENTS_RECORD_BYTES_H
-#define TESTS_EVENTS_RECORD_BYTES_H
+// Event records as the service lays them out, crafted byte by byte at their documented offsets,
+// little-endian, so that a layout mistake in the bridge cannot hide behind a struct shared with the test:
+// Type, Param1 to Param4 and TextLength as 32-bit values at offsets 0 to 20, the payload from offset 24.
+#ifndef LUMAPIJ_TESTS_RECORD_BYTES_H
+#define LUMAPIJ_TESTS_RECORD_BYTES_H
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include <string>
 #include <vector>
+
+namespace bridge_test {
 
 class RecordBytes {
  public:
@@ -28,6 +31,8 @@ class RecordBytes {
     U16(offset, static_cast<uint16_t>(value));
     return U16(offset + 2, static_cast<uint16_t>(value >> 16));
   }
+  // Param1 to Param4: `number` 1 to 4.
+  RecordBytes& Param(int number, int32_t value) { return U32(4 * static_cast<size_t>(number), static_cast<uint32_t>(value)); }
   RecordBytes& Params(uint32_t p1, uint32_t p2, uint32_t p3, uint32_t p4) {
     return U32(4, p1).U32(8, p2).U32(12, p3).U32(16, p4);
   }
@@ -62,4 +67,6 @@ class RecordBytes {
   std::vector<uint8_t> bytes_;
 };
 
-#endif  // TESTS_EVENTS_RECORD_BYTES_H
+}  // namespace bridge_test
+
+#endif  // LUMAPIJ_TESTS_RECORD_BYTES_H
