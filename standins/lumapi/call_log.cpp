@@ -18,12 +18,14 @@ std::vector<uint16_t> CopyText(const WCHAR* text) {
 void CallLog::Record(const char* operation, std::initializer_list<Argument> arguments) {
   Entry entry;
   entry.operation = operation;
-  entry.arguments.assign(arguments.begin(), arguments.end());
+  entry.argc = static_cast<int>(arguments.size());
   entry.threadId = static_cast<uint32_t>(GetCurrentThreadId());
-  for (size_t i = 0; i < entry.arguments.size() && i < LUMAPI_MAX_ARGS; ++i) {
-    const Argument& argument = entry.arguments[i];
+  int i = 0;
+  for (const Argument& argument : arguments) {
+    if (i == LUMAPI_MAX_ARGS) break;
     if (argument.kind == LUMAPI_ARG_TEXT && argument.text != nullptr) entry.texts[i] = CopyText(argument.text);
-    entry.arguments[i].text = nullptr;  // the caller's text is not ours to keep
+    entry.arguments[i] = {argument.kind, argument.value, nullptr};  // the caller's text is not ours to keep
+    ++i;
   }
   std::lock_guard<std::mutex> lock(mutex_);
   entries_.push_back(std::move(entry));
@@ -37,7 +39,7 @@ int CallLog::Count() {
 int CallLog::CountOf(const char* operation) {
   std::lock_guard<std::mutex> lock(mutex_);
   int count = 0;
-  for (const Entry& entry : entries_) count += entry.operation == operation ? 1 : 0;
+  for (const Entry& entry : entries_) count += strcmp(entry.operation, operation) == 0 ? 1 : 0;
   return count;
 }
 
@@ -46,8 +48,8 @@ bool CallLog::Get(int index, lumapi_call* out) {
   if (index < 0 || static_cast<size_t>(index) >= entries_.size() || out == nullptr) return false;
   const Entry& entry = entries_[static_cast<size_t>(index)];
   memset(out, 0, sizeof *out);
-  strncpy(out->operation, entry.operation.c_str(), sizeof out->operation - 1);
-  out->argc = static_cast<int>(entry.arguments.size());
+  strncpy(out->operation, entry.operation, sizeof out->operation - 1);
+  out->argc = entry.argc;
   for (int i = 0; i < out->argc && i < LUMAPI_MAX_ARGS; ++i) {
     out->kind[i] = entry.arguments[i].kind;
     out->value[i] = entry.arguments[i].value;

@@ -4,10 +4,8 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <initializer_list>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "lumapi_control.h"
@@ -30,7 +28,8 @@ inline Argument TextArg(const WCHAR* text) {
 
 class CallLog {
  public:
-  // Logs a call on the calling thread; texts are copied up to their first zero unit.
+  // Logs a call on the calling thread; texts are copied up to their first zero unit. `operation` is one of
+  // the stand-in's own names, a literal that outlives the log, so it is kept as it is.
   void Record(const char* operation, std::initializer_list<Argument> arguments);
   int Count();
   int CountOf(const char* operation);
@@ -38,14 +37,19 @@ class CallLog {
   void Reset();
 
  private:
+  // Logging a call allocates nothing unless it carries a text, so that it costs little on the hand-back
+  // path, which every event passes.
   struct Entry {
-    std::string operation;
-    std::vector<Argument> arguments;
+    const char* operation;
+    int argc;  // as called; the first LUMAPI_MAX_ARGS are kept
+    Argument arguments[LUMAPI_MAX_ARGS];
     std::vector<uint16_t> texts[LUMAPI_MAX_ARGS];  // zero-terminated copies; empty when no text
     uint32_t threadId;
   };
   std::mutex mutex_;
-  std::deque<Entry> entries_;  // a deque keeps every entry, and so every text copy, where it is
+  // Moving an entry keeps its texts' buffers where they are, so the texts that Get handed out stay valid
+  // while the vector grows.
+  std::vector<Entry> entries_;
 };
 
 }  // namespace lumapi_standin

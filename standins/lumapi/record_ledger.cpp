@@ -27,7 +27,7 @@ RecordLedger::NewRecord RecordLedger::Create(const void* bytes, size_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
   records_.push_back(std::move(record));
   const int id = static_cast<int>(records_.size());
-  idByAddress_[address] = id;
+  idByAddress_.Insert(address, id);
   return {id, address};
 }
 
@@ -35,18 +35,18 @@ void RecordLedger::Withdraw(int id) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (id < 1 || static_cast<size_t>(id) > records_.size()) return;
   Record& record = records_[static_cast<size_t>(id) - 1];
-  record.posted = false;
-  idByAddress_.erase(record.memory.get());
+  record.posted = false;  // its memory stays until the reset, so its address is no other record's
   changed_.notify_all();
 }
 
 void RecordLedger::HandBack(const void* address) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto found = idByAddress_.find(address);
-  if (found == idByAddress_.end()) {
-    ++unknownFrees_;
+  const int id = idByAddress_.Find(address);
+  Record* record = id != 0 ? &records_[static_cast<size_t>(id) - 1] : nullptr;
+  if (record != nullptr && record->posted) {
+    ++record->freed;
   } else {
-    ++records_[static_cast<size_t>(found->second) - 1].freed;
+    ++unknownFrees_;  // never a record, or one whose post failed
   }
   changed_.notify_all();
 }
@@ -114,7 +114,7 @@ bool RecordLedger::WaitAllFreed(int timeoutMs) {
 void RecordLedger::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   records_.clear();
-  idByAddress_.clear();
+  idByAddress_.Clear();
   unknownFrees_ = 0;
   changed_.notify_all();
 }

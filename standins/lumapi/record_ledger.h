@@ -3,11 +3,11 @@
 #define LUMAPI_STANDIN_RECORD_LEDGER_H
 
 #include <condition_variable>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "address_index.h"
 #include "lumapi_control.h"
 
 namespace lumapi_standin {
@@ -46,7 +46,7 @@ class RecordLedger {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Record> records_;            // id - 1 indexes it
-  std::map<const void*, int> idByAddress_;  // posted records only
+  AddressIndex idByAddress_;  // every record made since the last reset, withdrawn ones too
   int unknownFrees_ = 0;
 };
 

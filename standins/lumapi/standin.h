@@ -21,6 +21,7 @@ struct Standin {
 Standin& TheStandin();
 
 // Logs the call of `operation` and returns the status planned for it.
+// `operation` is a literal: the call log keeps the pointer.
 int LogCall(const char* operation, std::initializer_list<Argument> arguments);
 
 }  // namespace lumapi_standin

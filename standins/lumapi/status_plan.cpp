@@ -14,8 +14,9 @@ void StatusPlan::Push(const std::string& operation, int status, int times) {
   if (times != 0) steps_[operation].push_back({status, times});
 }
 
-int StatusPlan::Next(const std::string& operation) {
+int StatusPlan::Next(const char* operation) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (steps_.empty()) return 0;
   auto found = steps_.find(operation);
   if (found == steps_.end() || found->second.empty()) return 0;
   Step& step = found->second.front();

@@ -16,7 +16,7 @@ class StatusPlan {
   // Queues `status` for `times` calls behind what is planned already.
   void Push(const std::string& operation, int status, int times);
   // The status of the next call of `operation`, consuming one use of the plan; 0 when nothing is planned.
-  int Next(const std::string& operation);
+  int Next(const char* operation);
   void Reset();
 
  private:
@@ -25,7 +25,7 @@ class StatusPlan {
     int times;  // negative: for ever
   };
   std::mutex mutex_;
-  std::map<std::string, std::deque<Step>> steps_;
+  std::map<std::string, std::deque<Step>, std::less<>> steps_;  // looked up without a copy of the name
 };
 
 }  // namespace lumapi_standin

@@ -96,6 +96,34 @@ TEST_F(LumapiLedger, AddressesThatAreNoRecordCountAsUnknownFrees) {
   EXPECT_EQ(lumapi_ctl_damaged_records(), 0);
 }
 
+// Enough records for the ledger's index to grow many times over, handed back out of order: each is
+// found as itself, and addresses next to records stay unknown.
+TEST_F(LumapiLedger, ManyOutstandingRecordsAreEachFoundAtTheirHandBack) {
+  constexpr int kRecords = 5000;
+  std::vector<int> ids;
+  std::vector<void*> addresses;
+  for (int i = 0; i < kRecords; ++i) {
+    ids.push_back(Post(kBytes));
+    ASSERT_GT(ids.back(), 0);
+    addresses.push_back(TakeRecord());
+    ASSERT_NE(addresses.back(), nullptr);
+  }
+  for (int i = 0; i < kRecords; ++i) {
+    const int at = (i * 2029) % kRecords;  // 2029 is prime to 5000: every record once, scattered
+    eFreeEventMemory(addresses[static_cast<size_t>(at)]);
+    eFreeEventMemory(static_cast<unsigned char*>(addresses[static_cast<size_t>(at)]) + 4);
+  }
+  eFreeEventMemory(addresses[0]);
+  lumapi_ledger ledger;
+  lumapi_ctl_ledger(&ledger);
+  EXPECT_EQ(ledger.posted, kRecords);
+  EXPECT_EQ(ledger.freed_once, kRecords - 1);
+  EXPECT_EQ(ledger.freed_more, 1);
+  EXPECT_EQ(ledger.unknown_frees, kRecords);
+  EXPECT_EQ(lumapi_ctl_freed_count(ids[0]), 2);
+  EXPECT_EQ(lumapi_ctl_freed_count(ids[kRecords - 1]), 1);
+}
+
 TEST_F(LumapiLedger, RecordsAreCopiesWithGuardedEnds) {
   std::vector<unsigned char> bytes = kBytes;
   const int first = Post(bytes);

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <string_view>
 #include <vector>
 
 #include "../lumapi_simulation.h"
@@ -89,7 +90,7 @@ int64_t Simulator::NowMs() const {
 }
 
 int Simulator::Answer(const char* operation, std::initializer_list<Argument> arguments, int planned) {
-  const std::string name = operation;
+  const std::string_view name = operation;  // every hand-back passes here: no copy
   if (name == "eFreeEventMemory") return planned;
   if (name == "eCloseApi") {
     Close();
