@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the host target with the benchmarks and prints their tables: event delivery, request natives
-# (one JVM), memory (a JVM of its own, with a fixed heap), and what a delivery pays to the Win32 layer
-# and the service (Google Benchmark). Never part of the tests.
+# (one JVM), memory (a JVM of its own, with a fixed heap, then again without the JIT compiler), and what a
+# delivery pays to the Win32 layer and the service (Google Benchmark). Never part of the tests.
 #
 #   scripts/bench.sh [events|requests|memory|costs]...   (default: all four)
 # Environment: LUMAPIJ_BUILD_DIR (default build), LUMAPIJ_JOBS.
@@ -30,7 +30,9 @@ echo "lumapij benchmarks: $(uname -m), $(nproc) cores, $(grep -m1 'model name' /
 for what in "$@"; do
   case $what in
     events|requests) run -Xms512m -Xmx512m -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain "$what" ;;
-    memory) run -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory ;;
+    memory) run -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory
+            echo
+            run -Xint -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory ;;
     costs) echo; echo "What one delivery pays outside the bridge (per item)"
            "$bin/delivery_costs_bench" --benchmark_counters_tabular=true 2>&1 | grep -v 'built as DEBUG' ;;
     *) echo "unknown benchmark: $what (events, requests, memory, costs)" >&2; exit 2 ;;

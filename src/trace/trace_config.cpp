@@ -82,15 +82,36 @@ bool IsAbsolute(const std::string& path) {
   return path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]);
 }
 
+// "\name" starts at the root of the current drive, which is the process's to choose.
+bool IsRootRelative(const std::string& path) {
+  return !path.empty() && IsSeparator(path[0]) && (path.size() == 1 || !IsSeparator(path[1]));
+}
+
+// The root that a root-relative path of `folder` would start from: its drive ("C:"), its share
+// ("\\server\share"), or nothing for a folder that starts at the root of the one file system.
+std::string RootOf(const std::string& folder) {
+  if (folder.size() >= 2 && folder[1] == ':') return folder.substr(0, 2);
+  if (folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1])) {
+    size_t end = folder.find_first_of("\\/", 2);                        // after the server
+    if (end != std::string::npos) end = folder.find_first_of("\\/", end + 1);  // after the share
+    return folder.substr(0, end);
+  }
+  return std::string();
+}
+
 // The trace library lies in the product's install folder. A folder that is not given, or given relative,
-// is taken from where this library lies, never from the process's current directory, so that no DLL
-// planted there runs inside the Java process.
+// is taken from where this library lies, never from the process's current directory or drive, so that no
+// DLL planted there runs inside the Java process.
 std::string TraceLibraryPath() {
   std::string folder;
   if (!ReadRegistryText(kProductKey, "InstallPath", kInstallPathRoom, &folder)) folder.clear();
   if (IsDriveRelative(folder)) return std::string();
-  if (!IsAbsolute(folder)) folder = OwnFolder() + folder;
-  if (folder.empty()) return std::string();
+  if (IsRootRelative(folder) || !IsAbsolute(folder)) {
+    const std::string own = OwnFolder();
+    if (own.empty()) return std::string();  // a path left relative would be searched for
+    // A root-relative folder starts at the root of this library's drive, not of the current one.
+    folder = IsRootRelative(folder) ? RootOf(own) + folder : own + folder;
+  }
   if (!IsSeparator(folder[folder.size() - 1])) folder += '\\';
   return folder + kTraceLibrary;
 }

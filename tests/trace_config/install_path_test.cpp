@@ -4,6 +4,7 @@
 // it runs in a folder that holds no trace library, so a library that loads was found where the bridge
 // looked, not where the process happened to be.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -21,10 +22,22 @@ const char* const kLibraryFolders[] = {"", "probe\\", "nolevel\\", "trace_config
 
 std::string LongFolder(size_t length) { return "C:\\nowhere\\" + std::string(length - 11, 'a'); }
 
+// What the stored value starts with, ahead of the case's value.
+enum class Prefix {
+  None,
+  ProgramFolder,         // the program's folder
+  ProgramFolderNoDrive,  // the program's folder without its drive: "\\work\\" for "Z:\\work\\"
+};
+
+// The program's folder without the drive that starts it (a folder without a drive stays as it is).
+std::string WithoutDrive(const std::string& folder) {
+  return folder.size() >= 2 && folder[1] == ':' ? folder.substr(2) : folder;
+}
+
 struct InstallPathCase {
   const char* name;
   Presence presence;
-  bool underProgramFolder;  // the stored value starts with the program's folder
+  Prefix prefix;
   std::string value;
   const char* bridge;  // the copy of the bridge loaded, under the program's folder
   const char* loaded;  // the folder whose trace library the bridge loads; null: none
@@ -34,25 +47,27 @@ struct InstallPathCase {
 
 const std::vector<InstallPathCase>& Cases() {
   static const std::vector<InstallPathCase> cases = {
-      {"with_trailing_backslash", Presence::Value, true, "probe\\", "lumapij.dll", "probe\\", true},
-      {"without_trailing_backslash", Presence::Value, true, "probe", "lumapij.dll", "probe\\", true},
-      {"with_trailing_slash", Presence::Value, true, "probe/", "lumapij.dll", "probe\\", true},
+      {"with_trailing_backslash", Presence::Value, Prefix::ProgramFolder, "probe\\", "lumapij.dll", "probe\\", true},
+      {"without_trailing_backslash", Presence::Value, Prefix::ProgramFolder, "probe", "lumapij.dll", "probe\\", true},
+      {"with_trailing_slash", Presence::Value, Prefix::ProgramFolder, "probe/", "lumapij.dll", "probe\\", true},
       // No value, or an empty one: the folder of the bridge itself.
-      {"absent", Presence::NoValue, false, "", "lumapij.dll", "", true},
-      {"empty", Presence::Value, false, "", "lumapij.dll", "", true},
+      {"absent", Presence::NoValue, Prefix::None, "", "lumapij.dll", "", true},
+      {"empty", Presence::Value, Prefix::None, "", "lumapij.dll", "", true},
       // A relative folder is taken from the bridge's folder too, never from the current directory.
-      {"relative", Presence::Value, false, "probe", "lumapij.dll", "probe\\", true},
+      {"relative", Presence::Value, Prefix::None, "probe", "lumapij.dll", "probe\\", true},
       // "Z:probe" names a folder under the current directory of drive Z:, not a folder of its own.
-      {"drive_relative", Presence::Value, false, "Z:probe", "lumapij.dll", nullptr, false, true},
-      {"folder_without_library", Presence::Value, true, "trace_config\\empty", "lumapij.dll", nullptr, false},
-      {"library_without_tracelevel", Presence::Value, true, "nolevel\\", "lumapij.dll", "nolevel\\", false},
+      {"drive_relative", Presence::Value, Prefix::None, "Z:probe", "lumapij.dll", nullptr, false, true},
+      // "\\folder" starts at the root of the bridge's drive, though the current directory is on another.
+      {"root_relative", Presence::Value, Prefix::ProgramFolderNoDrive, "probe\\", "lumapij.dll", "probe\\", true},
+      {"folder_without_library", Presence::Value, Prefix::ProgramFolder, "trace_config\\empty", "lumapij.dll", nullptr, false},
+      {"library_without_tracelevel", Presence::Value, Prefix::ProgramFolder, "nolevel\\", "lumapij.dll", "nolevel\\", false},
       // 1023 characters and the terminator fill the room: read and used, and no library is there...
-      {"longest_readable", Presence::Value, false, LongFolder(1023), "lumapij.dll", nullptr, false},
+      {"longest_readable", Presence::Value, Prefix::None, LongFolder(1023), "lumapij.dll", nullptr, false},
       // ...one more cannot be read, and the bridge's own folder is used.
-      {"too_long_to_read", Presence::Value, false, LongFolder(1024), "lumapij.dll", "", true},
+      {"too_long_to_read", Presence::Value, Prefix::None, LongFolder(1024), "lumapij.dll", "", true},
       // A bridge with no trace library beside it, run in a current directory that holds one (the probe
       // copy's folder, so that it is not the program's folder either).
-      {"not_from_current_directory", Presence::NoValue, false, "", "trace_config\\isolated\\lumapij.dll", nullptr,
+      {"not_from_current_directory", Presence::NoValue, Prefix::None, "", "trace_config\\isolated\\lumapij.dll", nullptr,
        false, true},
   };
   return cases;
@@ -65,13 +80,18 @@ TEST_P(InstallPathLoading, LoadsTheTraceLibraryFromTheInstallFolder) {
   const RegistryData stored = ReadRegistryData("SOFTWARE\\Korvex\\Airvane", "InstallPath");
   ASSERT_EQ(c.presence, stored.presence) << "the registry does not hold the fixture of case " << c.name;
   if (c.presence == Presence::Value) {
-    ASSERT_EQ((c.underProgramFolder ? ProgramFolder() : std::string()) + c.value + '\0', stored.bytes)
+    const std::string prefix = c.prefix == Prefix::ProgramFolder          ? ProgramFolder()
+                               : c.prefix == Prefix::ProgramFolderNoDrive ? WithoutDrive(ProgramFolder())
+                                                                          : std::string();
+    ASSERT_EQ(prefix + c.value + '\0', stored.bytes)
         << "the registry does not hold the fixture of case " << c.name;
   }
   for (const char* folder : kLibraryFolders) {
     ASSERT_EQ(nullptr, LoadedModule(InProgramFolder(std::string(folder) + "lumtrace.dll"))) << folder;
   }
 
+  // A case about the current drive has its run name a current directory on another drive.
+  if (const char* directory = getenv("LUMAPIJ_TEST_CURRENT_DIRECTORY")) std::filesystem::current_path(directory);
   ASSERT_TRUE(LoadBridge(c.bridge));
   for (const char* folder : kLibraryFolders) {
     const bool expected = c.loaded != nullptr && std::string(folder) == c.loaded;

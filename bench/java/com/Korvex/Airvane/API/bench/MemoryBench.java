@@ -71,8 +71,11 @@ final class MemoryBench {
 
         long coldGrowth = cold1m - cold10k;
         long warmGrowth = warm1m - warm10k;
-        Table table = new Table("Memory: resident size of the JVM (fixed, pre-touched heap)", "point", "resident",
-                "change", "target <= 2048 KiB");
+        // Run once more with -Xint, the same figures without what the JIT compiler takes while it warms up.
+        boolean interpreted = System.getProperty("java.vm.info", "").contains("interpreted");
+        String title = "Memory: resident size of the JVM (fixed, pre-touched heap"
+                + (interpreted ? "; -Xint: no JIT compiler, whose warm-up is left out)" : ")");
+        Table table = new Table(title, "point", "resident", "change", "target <= 2048 KiB");
         table.row("before the session", start + " KiB", "", "");
         table.row("after 10,000 events", cold10k + " KiB", "", "");
         table.row("after 1,000,000 events", cold1m + " KiB", String.format("%+d KiB since 10,000", coldGrowth),
