@@ -3,9 +3,11 @@
 // or one request, and nothing else: no queue, no window, no trace gate, no conversions.
 #include <jni.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "lumapi_control.h"
 #include "service_api.h"
@@ -124,6 +126,30 @@ JNIEXPORT void JNICALL Java_com_Korvex_Airvane_API_bench_JniBaselines_fireLookin
     FireLookingUp(env, api, code, i);
     eFreeEventMemory(record);
   }
+}
+
+// The floor once more, on a thread of its own attached to the virtual machine as the bridge's event thread
+// is. With no Java frame on its stack, FindClass asks the system class loader, a call into Java, where a
+// native called from Java finds the class through its caller's loader. Returns the nanoseconds of the
+// loop alone (the thread's start and attach not counted), or -1 when the thread could not attach.
+JNIEXPORT jlong JNICALL Java_com_Korvex_Airvane_API_bench_JniBaselines_fireLookingUpOnAttachedThread(
+    JNIEnv* env, jclass, jobject api, jint code, jint count) {
+  JavaVM* vm = nullptr;
+  if (env->GetJavaVM(&vm) != JNI_OK) return -1;
+  const jobject shared = env->NewGlobalRef(api);
+  if (shared == nullptr) return -1;
+  jlong elapsed = -1;
+  std::thread thread([&] {
+    JNIEnv* threadEnv = nullptr;
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&threadEnv), nullptr) != JNI_OK) return;
+    const auto start = std::chrono::steady_clock::now();
+    for (jint i = 0; i < count; ++i) FireLookingUp(threadEnv, shared, code, i);
+    elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    vm->DetachCurrentThread();
+  });
+  thread.join();
+  env->DeleteGlobalRef(shared);
+  return elapsed;
 }
 
 JNIEXPORT void JNICALL Java_com_Korvex_Airvane_API_bench_JniBaselines_fireCached(JNIEnv* env, jclass, jobject api,

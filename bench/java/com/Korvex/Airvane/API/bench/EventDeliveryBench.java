@@ -13,7 +13,8 @@ import java.util.concurrent.CountDownLatch;
  *   (a) the floor: the JNI calls of one dispatch, lookups included, in a loop on one thread, no queue;
  *   (b) the same with the lookups made once: what the per-event lookups cost;
  *   (c) a JNA message loop in Java over the same Win32 layer and stand-in;
- *   (d) the floor with the service's hand-back of each record, which every delivery pays.
+ *   (d) the floor with the service's hand-back of each record, which every delivery pays;
+ *   (e) the floor on a native thread attached to the VM, as the event thread is, where FindClass costs more.
  * A burst is posted while the event thread is held at a gate, so that posting is not counted; the clock
  * runs from opening the gate to the last callback.
  */
@@ -115,9 +116,9 @@ final class EventDeliveryBench {
         return Arrays.copyOfRange(listener.latencies, STEADY_EVENTS / 10, STEADY_EVENTS);
     }
 
-    enum Baseline { FLOOR, FLOOR_AND_HAND_BACK, CACHED }
+    enum Baseline { FLOOR, FLOOR_AND_HAND_BACK, CACHED, FLOOR_ON_ATTACHED_THREAD }
 
-    /** The baselines (a), (b) and (d): events per second of the JNI calls alone, median of the rounds. */
+    /** The baselines (a), (b), (d) and (e): events per second of the JNI calls alone, median of the rounds. */
     static double loop(int code, Baseline baseline) {
         DeliveryListener listener = new DeliveryListener();
         eWirelessAPI api = new eWirelessAPI();
@@ -125,12 +126,25 @@ final class EventDeliveryBench {
         double[] rates = new double[ROUNDS];
         for (int round = 0; round < ROUNDS; round++) {
             long start = System.nanoTime();
-            switch (baseline) {
-                case FLOOR -> JniBaselines.fireLookingUp(api, code, BURST);
-                case FLOOR_AND_HAND_BACK -> JniBaselines.fireLookingUpAndHandBack(api, code, BURST);
-                case CACHED -> JniBaselines.fireCached(api, code, BURST);
+            long nanos = switch (baseline) {
+                case FLOOR -> {
+                    JniBaselines.fireLookingUp(api, code, BURST);
+                    yield System.nanoTime() - start;
+                }
+                case FLOOR_AND_HAND_BACK -> {
+                    JniBaselines.fireLookingUpAndHandBack(api, code, BURST);
+                    yield System.nanoTime() - start;
+                }
+                case CACHED -> {
+                    JniBaselines.fireCached(api, code, BURST);
+                    yield System.nanoTime() - start;
+                }
+                case FLOOR_ON_ATTACHED_THREAD -> JniBaselines.fireLookingUpOnAttachedThread(api, code, BURST);
+            };
+            if (nanos <= 0) {
+                throw new IllegalStateException("the baseline could not run");
             }
-            rates[round] = BURST / ((System.nanoTime() - start) / 1e9);
+            rates[round] = BURST / (nanos / 1e9);
         }
         if (listener.heard != (long) ROUNDS * BURST) {
             throw new IllegalStateException("the baseline lost events");
@@ -155,7 +169,8 @@ final class EventDeliveryBench {
         Table table = new Table("Event delivery: burst of " + BURST + " events, median of " + ROUNDS
                 + " rounds; latency at a steady " + STEADY_RATE + " events/s",
                 "event", "bridge", "(a) floor", "(b) cached IDs", "(c) JNA loop", "(d) floor + hand-back",
-                "bridge/(a)", "target >= 0.8", "bridge/(c)", "target >= 3", "(a)/(b)", "bridge/(d)",
+                "(e) floor, attached thread", "bridge/(a)", "target >= 0.8", "bridge/(c)", "target >= 3", "(a)/(b)",
+                "bridge/(d)", "bridge/(e)",
                 "bridge median", "bridge p99", "JNA median", "JNA p99");
         for (int code : Records.CODES) {
             // Every path once to warm up, then measured.
@@ -168,13 +183,15 @@ final class EventDeliveryBench {
             double floor = loop(code, Baseline.FLOOR);
             double cached = loop(code, Baseline.CACHED);
             double handBack = loop(code, Baseline.FLOOR_AND_HAND_BACK);
+            double attached = loop(code, Baseline.FLOOR_ON_ATTACHED_THREAD);
             Figures jna = measure(EventDeliveryBench::jna, code);
             double toFloor = bridge.perSecond() / floor;
             double toJna = bridge.perSecond() / jna.perSecond();
             table.row(Records.name(code), Table.rate(bridge.perSecond()), Table.rate(floor), Table.rate(cached),
-                    Table.rate(jna.perSecond()), Table.rate(handBack), Table.ratio(toFloor),
+                    Table.rate(jna.perSecond()), Table.rate(handBack), Table.rate(attached), Table.ratio(toFloor),
                     Table.verdict(toFloor >= 0.8), Table.ratio(toJna), Table.verdict(toJna >= 3),
                     Table.ratio(floor / cached), Table.ratio(bridge.perSecond() / handBack),
+                    Table.ratio(bridge.perSecond() / attached),
                     Table.micros(bridge.medianNanos()), Table.micros(bridge.p99Nanos()),
                     Table.micros(jna.medianNanos()), Table.micros(jna.p99Nanos()));
         }

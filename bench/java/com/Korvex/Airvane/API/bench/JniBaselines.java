@@ -18,6 +18,12 @@ final class JniBaselines {
     /** The same, each event followed by the service's hand-back of a record (eFreeEventMemory). */
     static native void fireLookingUpAndHandBack(eWirelessAPI api, int code, int count);
 
+    /**
+     * The floor on a thread of its own attached to the VM, as the bridge's event thread is; the nanoseconds
+     * of the loop alone, or -1 when the thread could not attach.
+     */
+    static native long fireLookingUpOnAttachedThread(eWirelessAPI api, int code, int count);
+
     /** The same with the class, the callback and the constructor looked up once. */
     static native void fireCached(eWirelessAPI api, int code, int count);
 
