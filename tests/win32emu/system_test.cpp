@@ -58,6 +58,16 @@ TEST(InetNtoaTest, WritesTheOctetsFromTheLowestAddressOn) {
   }
 }
 
+TEST(InetNtoaTest, EveryOctetValueInEveryPosition) {
+  for (unsigned v = 0; v <= 255; ++v) {
+    const unsigned char octets[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(255 - v),
+                                     static_cast<unsigned char>((v * 7) % 256), static_cast<unsigned char>(v / 2)};
+    std::string expected;
+    for (int i = 0; i < 4; ++i) expected += (i > 0 ? "." : "") + std::to_string(octets[i]);
+    ASSERT_STREQ(inet_ntoa(Address(octets[0], octets[1], octets[2], octets[3])), expected.c_str());
+  }
+}
+
 TEST(InetNtoaTest, EachThreadHasItsOwnBuffer) {
   const char* mine = inet_ntoa(Address(1, 2, 3, 4));
   std::string theirs;

@@ -22,6 +22,10 @@ struct in_addr {
 extern "C" {
 #endif
 
+/* The C library has an inet_ntoa of its own, and a process such as the JVM loads it before this layer, so
+   a call by that name would be bound to it. The layer's is therefore exported under a name of its own. */
+#define inet_ntoa win32emu_inet_ntoa
+
 /* Returns a buffer owned by the calling thread, overwritten by its next call. */
 WIN32EMU_API char* WINAPI inet_ntoa(struct in_addr in);
 

@@ -40,6 +40,10 @@ void Decode1252(const char* bytes, size_t count, std::u16string& out) {
   for (size_t i = 0; i < count; ++i) out.push_back(UnitOf(static_cast<unsigned char>(bytes[i])));
 }
 
+void Decode1252(const char* bytes, size_t count, char16_t* out) {
+  for (size_t i = 0; i < count; ++i) out[i] = UnitOf(static_cast<unsigned char>(bytes[i]));
+}
+
 void Encode1252(const char16_t* units, size_t count, bool bestFit, char defaultChar, std::string& out,
                 bool& usedDefault) {
   usedDefault = false;

@@ -18,6 +18,8 @@ extern const size_t kCodePage1252BestFitCount;
 
 // Every byte is defined: 0x81, 0x8D, 0x8F, 0x90 and 0x9D stand for U+0081 and so on, as on Windows.
 void Decode1252(const char* bytes, size_t count, std::u16string& out);
+// The same into `out`, which has room for `count` units: one unit per byte.
+void Decode1252(const char* bytes, size_t count, char16_t* out);
 
 // A unit the code page cannot hold becomes its best-fit byte (unless `bestFit` is false) or
 // `defaultChar`; `usedDefault` tells whether the default character was needed. Each unit of a

@@ -53,8 +53,16 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lp
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
-  std::u16string converted;
   const std::string_view source(lpMultiByteStr, SourceLength(lpMultiByteStr, cbMultiByte));
+  // Code page 1252 gives one unit per byte, so the count is known and, with room enough, the units go
+  // straight into the caller's buffer.
+  if (codePage == 1252 && (cchWideChar == 0 || static_cast<size_t>(cchWideChar) >= source.size())) {
+    if (cchWideChar > 0) {
+      win32emu::Decode1252(source.data(), source.size(), reinterpret_cast<char16_t*>(lpWideCharStr));
+    }
+    return static_cast<int>(source.size());
+  }
+  std::u16string converted;
   if (!win32emu::NarrowToUtf16(codePage, source, converted) && (dwFlags & MB_ERR_INVALID_CHARS)) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
