@@ -129,9 +129,9 @@ JNIEXPORT void JNICALL Java_com_Korvex_Airvane_API_bench_JniBaselines_fireLookin
 }
 
 // The floor once more, on a thread of its own attached to the virtual machine as the bridge's event thread
-// is. With no Java frame on its stack, FindClass asks the system class loader, a call into Java, where a
-// native called from Java finds the class through its caller's loader. Returns the nanoseconds of the
-// loop alone (the thread's start and attach not counted), or -1 when the thread could not attach.
+// is: with no Java frame on its stack, FindClass starts from the system class loader instead of its
+// caller's, and the thread allocates from buffers of its own that start small. Returns the nanoseconds of
+// the loop alone (the thread's start and attach not counted), or -1 when the thread could not attach.
 JNIEXPORT jlong JNICALL Java_com_Korvex_Airvane_API_bench_JniBaselines_fireLookingUpOnAttachedThread(
     JNIEnv* env, jclass, jobject api, jint code, jint count) {
   JavaVM* vm = nullptr;

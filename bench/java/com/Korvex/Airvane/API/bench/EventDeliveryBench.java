@@ -14,7 +14,7 @@ import java.util.concurrent.CountDownLatch;
  *   (b) the same with the lookups made once: what the per-event lookups cost;
  *   (c) a JNA message loop in Java over the same Win32 layer and stand-in;
  *   (d) the floor with the service's hand-back of each record, which every delivery pays;
- *   (e) the floor on a native thread attached to the VM, as the event thread is, where FindClass costs more.
+ *   (e) the floor on a native thread attached to the VM, as the event thread is.
  * A burst is posted while the event thread is held at a gate, so that posting is not counted; the clock
  * runs from opening the gate to the last callback.
  */
