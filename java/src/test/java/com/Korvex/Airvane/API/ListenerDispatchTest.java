@@ -11,13 +11,14 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import java.io.ByteArrayOutputStream;
 import java.io.PrintStream;
 import java.lang.reflect.Method;
-import java.lang.reflect.Proxy;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
 import java.util.List;
 import java.util.stream.Stream;
+
+import com.Korvex.Airvane.API.test.AnyListener;
 
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -32,22 +33,8 @@ class ListenerDispatchTest {
     /** Records every listener method called on it, in order; all of them, default methods included. */
     static final class Recorder {
         final List<Call> calls = new ArrayList<>();
-        final eWirelessListener listener = (eWirelessListener) Proxy.newProxyInstance(
-                eWirelessListener.class.getClassLoader(), new Class<?>[] {eWirelessListener.class},
-                (proxy, method, arguments) -> {
-                    switch (method.getName()) {
-                        case "equals":
-                            return proxy == arguments[0];
-                        case "hashCode":
-                            return System.identityHashCode(proxy);
-                        case "toString":
-                            return "recorder";
-                        default:
-                            calls.add(new Call(method.getName(), method.getParameterTypes(),
-                                    arguments == null ? new Object[0] : arguments));
-                            return null;
-                    }
-                });
+        final eWirelessListener listener = AnyListener.of("recorder",
+                (method, arguments) -> calls.add(new Call(method.getName(), method.getParameterTypes(), arguments)));
     }
 
     static Stream<String> callbacks() {

@@ -5,7 +5,6 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import java.lang.reflect.Proxy;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
@@ -17,6 +16,7 @@ import com.Korvex.Airvane.API.eWirelessAPI;
 import com.Korvex.Airvane.API.eWirelessListener;
 import com.Korvex.Airvane.API.events.EventRows.Row;
 import com.Korvex.Airvane.API.events.EventRows.ValueOf;
+import com.Korvex.Airvane.API.test.AnyListener;
 import com.Korvex.Airvane.API.test.ServiceControl;
 import com.Korvex.Airvane.API.test.ServiceLedger;
 import com.Korvex.Airvane.API.test.TestLibraries;
@@ -43,22 +43,8 @@ class EventCatalogueTest {
 
     /** Records every listener method called on it, with the thread it ran on. */
     private final List<Heard> heard = new CopyOnWriteArrayList<>();
-    private final eWirelessListener recorder = (eWirelessListener) Proxy.newProxyInstance(
-            eWirelessListener.class.getClassLoader(), new Class<?>[] {eWirelessListener.class},
-            (proxy, method, arguments) -> {
-                switch (method.getName()) {
-                    case "equals":
-                        return proxy == arguments[0];
-                    case "hashCode":
-                        return System.identityHashCode(proxy);
-                    case "toString":
-                        return "recorder";
-                    default:
-                        heard.add(new Heard(method.getName(), arguments == null ? new Object[0] : arguments,
-                                Thread.currentThread()));
-                        return null;
-                }
-            });
+    private final eWirelessListener recorder = AnyListener.of("recorder",
+            (method, arguments) -> heard.add(new Heard(method.getName(), arguments, Thread.currentThread())));
     private final List<Throwable> listenerErrors = new CopyOnWriteArrayList<>();
     private eWirelessAPI api;
     private int posted;

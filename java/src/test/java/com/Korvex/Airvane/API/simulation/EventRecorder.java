@@ -1,8 +1,8 @@
 package com.Korvex.Airvane.API.simulation;
 
 import com.Korvex.Airvane.API.eWirelessListener;
+import com.Korvex.Airvane.API.test.AnyListener;
 
-import java.lang.reflect.Proxy;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -15,20 +15,7 @@ final class EventRecorder {
     private final eWirelessListener listener;
 
     EventRecorder() {
-        listener = (eWirelessListener) Proxy.newProxyInstance(eWirelessListener.class.getClassLoader(),
-                new Class<?>[] {eWirelessListener.class}, (proxy, method, arguments) -> {
-                    switch (method.getName()) {
-                        case "equals":
-                            return proxy == arguments[0];
-                        case "hashCode":
-                            return System.identityHashCode(proxy);
-                        case "toString":
-                            return "event recorder";
-                        default:
-                            record(method.getName() + describe(arguments));
-                            return null;
-                    }
-                });
+        listener = AnyListener.of("event recorder", (method, arguments) -> record(method.getName() + describe(arguments)));
     }
 
     eWirelessListener listener() {

@@ -1,8 +1,8 @@
 package com.Korvex.Airvane.API.soak;
 
 import com.Korvex.Airvane.API.eWirelessListener;
+import com.Korvex.Airvane.API.test.AnyListener;
 
-import java.lang.reflect.Proxy;
 import java.util.concurrent.Semaphore;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicLong;
@@ -19,21 +19,8 @@ final class CountingListener {
     private final Semaphore markers = new Semaphore(0);
     volatile BiConsumer<String, Object[]> action;
 
-    final eWirelessListener listener = (eWirelessListener) Proxy.newProxyInstance(
-            eWirelessListener.class.getClassLoader(), new Class<?>[] {eWirelessListener.class},
-            (proxy, method, arguments) -> {
-                switch (method.getName()) {
-                    case "equals":
-                        return proxy == arguments[0];
-                    case "hashCode":
-                        return System.identityHashCode(proxy);
-                    case "toString":
-                        return "counting listener";
-                    default:
-                        heard(method.getName(), arguments == null ? new Object[0] : arguments);
-                        return null;
-                }
-            });
+    final eWirelessListener listener =
+            AnyListener.of("counting listener", (method, arguments) -> heard(method.getName(), arguments));
 
     private void heard(String method, Object[] arguments) {
         if (method.equals("onNetworkInRange") && (Integer) arguments[0] == SoakRecords.MARKER) {
