@@ -8,33 +8,16 @@
 #include <thread>
 
 #include "bridge_harness.h"
+#include "gate.h"
 
 namespace {
 
 using bridge_test::BridgeTest;
+using bridge_test::Gate;
 using bridge_test::PostEvent;
 using bridge_test::RecordBytes;
 
 constexpr char kInRange[] = "fire_eMsg_NetworkInRange";
-
-// A gate a callback waits at until the test opens it; bounded, so that a fault ends as a failure.
-class Gate {
- public:
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  bool Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, bridge_test::kGenerous, [this] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-};
 
 // Stops and joins a thread on every way out of a scope, failed assertions included.
 class Joined {

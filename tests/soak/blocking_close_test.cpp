@@ -3,29 +3,13 @@
 // thread meanwhile opens a session that works once the callback is let go.
 #include <future>
 
+#include "gate.h"
 #include "soak_fixture.h"
 
 namespace soak {
 namespace {
 
-// A gate a callback waits at until the test opens it; bounded, so that a fault ends as a failure.
-class Gate {
- public:
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  bool Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, bridge_test::kGenerous, [this] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-};
+using bridge_test::Gate;
 
 class BlockingCloseTest : public SoakTest {};
 
