@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assertions.fail;
 
+import com.Korvex.Airvane.API.test.ChildRun;
 import com.Korvex.Airvane.API.test.TestLibraries;
 
 import java.io.File;
@@ -14,9 +15,7 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
-import java.util.concurrent.TimeUnit;
 import java.util.regex.Pattern;
-import java.util.stream.Collectors;
 
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -25,23 +24,6 @@ import org.junit.jupiter.api.io.TempDir;
 /** The demo monitor, run as a person would run it without a terminal (a pipe): plain lines, then it ends. */
 class DemoMonitorTest {
     private static final long TIMEOUT_SECONDS = 120;
-    private static final Pattern JNI_MISUSE =
-            Pattern.compile("(?m)^(WARNING in native method:|WARNING: JNI local refs:|FATAL ERROR in native method)");
-
-    private static final class Run {
-        final int exitStatus;
-        final String output;
-
-        Run(int exitStatus, String output) {
-            this.exitStatus = exitStatus;
-            this.output = output;
-        }
-
-        String describe() {
-            return "demo exited " + exitStatus + ":\n"
-                    + output.lines().map(line -> "  | " + line).collect(Collectors.joining("\n"));
-        }
-    }
 
     private static File demoJar() {
         for (String entry : System.getProperty("java.class.path").split(File.pathSeparator)) {
@@ -58,7 +40,7 @@ class DemoMonitorTest {
         return runner.getParentFile().getParentFile().toPath().resolve("docs/examples/delivery-round.scenario");
     }
 
-    private static Run runDemo(Path folder, String... arguments) throws Exception {
+    private static ChildRun runDemo(Path folder, String... arguments) throws Exception {
         List<String> command = new ArrayList<>();
         command.add(new File(System.getProperty("java.home"), "bin/java").getPath());
         command.add("-Xcheck:jni");
@@ -66,15 +48,9 @@ class DemoMonitorTest {
         command.addAll(Arrays.asList("-jar", demoJar().getPath()));
         command.addAll(Arrays.asList(arguments));
         File log = folder.resolve("demo.log").toFile();
-        Process process = new ProcessBuilder(command).directory(folder.toFile())
-                .redirectErrorStream(true).redirectOutput(log).start();
-        if (!process.waitFor(TIMEOUT_SECONDS, TimeUnit.SECONDS)) {
-            process.destroyForcibly();
-            process.waitFor();
-            fail("the demo did not end within " + TIMEOUT_SECONDS + " s");
-        }
-        Run run = new Run(process.exitValue(), new String(Files.readAllBytes(log.toPath()), StandardCharsets.UTF_8));
-        assertFalse(JNI_MISUSE.matcher(run.output).find(), run.describe());
+        ChildRun run = ChildRun.run("the demo", new ProcessBuilder(command).directory(folder.toFile()), log,
+                TIMEOUT_SECONDS);
+        assertFalse(ChildRun.JNI_MISUSE.matcher(run.output()).find(), run.describe());
         return run;
     }
 
@@ -87,9 +63,9 @@ class DemoMonitorTest {
 
     @Test
     void forTwoSecondsItShowsTheEventsAndClosesTheSession(@TempDir Path folder) throws Exception {
-        Run run = runDemo(folder, "--seconds", "2");
-        assertEquals(0, run.exitStatus, run.describe());
-        String out = run.output;
+        ChildRun run = runDemo(folder, "--seconds", "2");
+        assertEquals(0, run.exitStatus(), run.describe());
+        String out = run.output();
         assertTrue(out.contains("eOpenApi: status 0 (session opened)\n"), run.describe());
         assertTrue(out.contains("connections and interfaces: FieldNet: Radio1, Radio2; MetroNet: Radio1\n"), run.describe());
         assertTrue(Pattern.compile("(?m)^ +[0-9.]+s  NetworkAdapters +2 adapters: RM-500").matcher(out).find(), run.describe());
@@ -103,25 +79,25 @@ class DemoMonitorTest {
 
     @Test
     void aScenarioFileIsReplayed(@TempDir Path folder) throws Exception {
-        Run run = runDemo(folder, "--seconds", "5", "--scenario", exampleScenario().toString(), "--seed", "7");
-        assertEquals(0, run.exitStatus, run.describe());
-        assertTrue(run.output.contains("NetworkMessage           \"Depot: good afternoon\""), run.describe());
-        assertTrue(run.output.contains("NetworkOutOfRange        out of range"), run.describe());
-        assertTrue(run.output.contains("NetworkMessage           \"End of the afternoon round\""), run.describe());
+        ChildRun run = runDemo(folder, "--seconds", "5", "--scenario", exampleScenario().toString(), "--seed", "7");
+        assertEquals(0, run.exitStatus(), run.describe());
+        assertTrue(run.output().contains("NetworkMessage           \"Depot: good afternoon\""), run.describe());
+        assertTrue(run.output().contains("NetworkOutOfRange        out of range"), run.describe());
+        assertTrue(run.output().contains("NetworkMessage           \"End of the afternoon round\""), run.describe());
     }
 
     @Test
     void aBrokenScenarioOrCommandLineIsReportedAndEndsWith3(@TempDir Path folder) throws Exception {
         Path broken = folder.resolve("broken.scenario");
         Files.write(broken, "tick 100ms\nat 10 SignalStrength percent=4l\n".getBytes(StandardCharsets.UTF_8));
-        Run scenario = runDemo(folder, "--scenario", broken.toString());
-        assertEquals(3, scenario.exitStatus, scenario.describe());
-        assertTrue(scenario.output.contains("scenario not accepted: broken.scenario:2: percent: '4l' is not a number"),
+        ChildRun scenario = runDemo(folder, "--scenario", broken.toString());
+        assertEquals(3, scenario.exitStatus(), scenario.describe());
+        assertTrue(scenario.output().contains("scenario not accepted: broken.scenario:2: percent: '4l' is not a number"),
                 scenario.describe());
 
-        Run usage = runDemo(folder, "--seconds");
-        assertEquals(3, usage.exitStatus, usage.describe());
-        assertTrue(usage.output.contains("demo: --seconds needs a value"), usage.describe());
-        assertTrue(usage.output.contains("usage: demo"), usage.describe());
+        ChildRun usage = runDemo(folder, "--seconds");
+        assertEquals(3, usage.exitStatus(), usage.describe());
+        assertTrue(usage.output().contains("demo: --seconds needs a value"), usage.describe());
+        assertTrue(usage.output().contains("usage: demo"), usage.describe());
     }
 }

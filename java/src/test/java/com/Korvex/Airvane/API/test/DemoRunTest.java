@@ -6,15 +6,10 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assertions.fail;
 
 import java.io.File;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
-import java.util.concurrent.TimeUnit;
-import java.util.regex.Pattern;
-import java.util.stream.Collectors;
 
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
@@ -25,15 +20,6 @@ import org.junit.jupiter.api.io.TempDir;
  */
 class DemoRunTest {
     private static final long TIMEOUT_SECONDS = 120;
-    private static final Pattern JNI_MISUSE =
-            Pattern.compile("(?m)^(WARNING in native method:|WARNING: JNI local refs:|FATAL ERROR in native method)");
-
-    private record Run(int exitStatus, String output) {
-        String describe() {
-            return "demo exited " + exitStatus + ":\n"
-                    + output.lines().map(line -> "  | " + line).collect(Collectors.joining("\n"));
-        }
-    }
 
     /** lumapij-demo.jar lies next to lumapij.jar, which is on the class path. */
     private static File demoJar() {
@@ -48,28 +34,22 @@ class DemoRunTest {
         return fail("lumapij.jar is not on the class path");
     }
 
-    private static Run runDemo(Path folder, String... properties) throws Exception {
+    private static ChildRun runDemo(Path folder, String... properties) throws Exception {
         List<String> command = new ArrayList<>();
         command.add(new File(System.getProperty("java.home"), "bin/java").getPath());
         command.add("-Xcheck:jni");
         command.addAll(Arrays.asList(properties));
         command.addAll(Arrays.asList("-jar", demoJar().getPath(), "100"));
         File log = folder.resolve("demo.log").toFile();
-        Process process = new ProcessBuilder(command).directory(TestLibraries.binFolder())
-                .redirectErrorStream(true).redirectOutput(log).start();
-        if (!process.waitFor(TIMEOUT_SECONDS, TimeUnit.SECONDS)) {
-            process.destroyForcibly();
-            process.waitFor();
-            fail("the demo did not end within " + TIMEOUT_SECONDS + " s");
-        }
-        Run run = new Run(process.exitValue(), new String(Files.readAllBytes(log.toPath()), StandardCharsets.UTF_8));
-        assertFalse(JNI_MISUSE.matcher(run.output()).find(), run.describe());
+        ChildRun run = ChildRun.run("the demo", new ProcessBuilder(command).directory(TestLibraries.binFolder()), log,
+                TIMEOUT_SECONDS);
+        assertFalse(ChildRun.JNI_MISUSE.matcher(run.output()).find(), run.describe());
         return run;
     }
 
     @Test
     void withoutTheLibraryTheDemoSaysWhyAndEndsWith2(@TempDir Path folder) throws Exception {
-        Run run = runDemo(folder, "-Djava.library.path=" + folder);
+        ChildRun run = runDemo(folder, "-Djava.library.path=" + folder);
         assertEquals(2, run.exitStatus(), run.describe());
         assertTrue(run.output().contains("lumapij library: " + System.mapLibraryName("lumapij") + "\n"), run.describe());
         assertTrue(run.output().contains("lumapij not loaded: "), run.describe());
@@ -78,7 +58,7 @@ class DemoRunTest {
     @Test
     void theLibraryPropertyNamesTheFileThatIsLoaded(@TempDir Path folder) throws Exception {
         File missing = folder.resolve("missing.so").toFile();
-        Run run = runDemo(folder, "-Dlumapij.library=" + missing, "-Djava.library.path=" + TestLibraries.binFolder());
+        ChildRun run = runDemo(folder, "-Dlumapij.library=" + missing, "-Djava.library.path=" + TestLibraries.binFolder());
         assertEquals(2, run.exitStatus(), "the property wins over java.library.path\n" + run.describe());
         assertTrue(run.output().contains("lumapij library: " + missing.getAbsolutePath() + "\n"), run.describe());
     }
@@ -91,7 +71,7 @@ class DemoRunTest {
             {"-Djava.library.path=" + TestLibraries.binFolder()},
             {"-Dlumapij.library=" + library, "-Djava.library.path=" + folder},
         }) {
-            Run run = runDemo(folder, properties);
+            ChildRun run = runDemo(folder, properties);
             assertEquals(0, run.exitStatus(), run.describe());
             assertTrue(run.output().contains("lumapij library: " + library.getAbsolutePath() + "\n"), run.describe());
             assertTrue(run.output().contains("eOpenApi: status 0 (session opened)\n"), run.describe());

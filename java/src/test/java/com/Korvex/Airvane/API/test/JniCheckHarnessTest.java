@@ -4,16 +4,11 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-import static org.junit.jupiter.api.Assertions.fail;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import java.io.File;
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.concurrent.TimeUnit;
-import java.util.stream.Collectors;
 
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -40,66 +35,29 @@ class JniCheckHarnessTest {
         ChildRun run = runProbe(probe, folder);
         // Later OpenJDK 17 updates no longer report a native's local references beyond its capacity;
         // the runner's check for that report can only be shown where the JVM makes it.
-        assumeTrue(!probe.equals("local-refs") || run.output.contains("WARNING: JNI local refs:"),
+        assumeTrue(!probe.equals("local-refs") || run.output().contains("WARNING: JNI local refs:"),
                 "this JVM does not report local references beyond capacity under -Xcheck:jni");
 
         if (passes) {
-            assertEquals(0, run.exitStatus, run.describe());
-            assertFalse(run.output.contains("run-junit: FAILED"), run.describe());
+            assertEquals(0, run.exitStatus(), run.describe());
+            assertFalse(run.output().contains("run-junit: FAILED"), run.describe());
         } else {
-            assertNotEquals(0, run.exitStatus, run.describe());
-            assertTrue(run.output.contains(finding), "expected \"" + finding + "\"\n" + run.describe());
+            assertNotEquals(0, run.exitStatus(), run.describe());
+            assertTrue(run.output().contains(finding), "expected \"" + finding + "\"\n" + run.describe());
         }
         assertEquals(lastLine, run.lastLine(), run.describe());
     }
 
-    private static final class ChildRun {
-        final int exitStatus;
-        final String output;
-
-        ChildRun(int exitStatus, String output) {
-            this.exitStatus = exitStatus;
-            this.output = output;
-        }
-
-        String lastLine() {
-            String[] lines = output.trim().split("\n");
-            return lines[lines.length - 1];
-        }
-
-        /** The child's output indented, so that its JNI findings cannot be mistaken for this run's own. */
-        String describe() {
-            return "child run exited " + exitStatus + ":\n"
-                    + output.lines().map(line -> "  | " + line).collect(Collectors.joining("\n"));
-        }
-    }
-
-    private static String property(String name) {
-        String value = System.getProperty(name);
-        if (value == null || value.isEmpty()) {
-            fail("system property " + name + " is not set: run the tests through run-junit.sh");
-        }
-        return value;
-    }
-
     private static ChildRun runProbe(String probe, Path folder) throws IOException, InterruptedException {
         File log = folder.resolve("child.log").toFile();
-        ProcessBuilder builder = new ProcessBuilder("sh", property("lumapij.test.runner"),
-                property("lumapij.test.bin"), property("lumapij.test.classpath"),
+        ProcessBuilder builder = new ProcessBuilder("sh", ChildRun.runnerProperty("lumapij.test.runner"),
+                ChildRun.runnerProperty("lumapij.test.bin"), ChildRun.runnerProperty("lumapij.test.classpath"),
                 "--select-class", JniMisuseProbeTest.class.getName());
         builder.environment().put("LUMAPIJ_JNI_PROBE", probe);
         // The fatal case aborts the VM: keep its error report in the scratch folder and dump no core.
         builder.environment().put("LUMAPIJ_JVM_OPTS",
                 "-XX:-CreateCoredumpOnCrash -XX:ErrorFile=" + folder.resolve("hs_err_%p.log"));
         builder.directory(folder.toFile());
-        builder.redirectErrorStream(true);
-        builder.redirectOutput(log);
-        Process process = builder.start();
-        if (!process.waitFor(CHILD_TIMEOUT_SECONDS, TimeUnit.SECONDS)) {
-            process.destroyForcibly();
-            process.waitFor();
-            fail("child run of " + probe + " did not end within " + CHILD_TIMEOUT_SECONDS + " s");
-        }
-        return new ChildRun(process.exitValue(), new String(Files.readAllBytes(log.toPath()), StandardCharsets.UTF_8));
+        return ChildRun.run("child run of " + probe, builder, log, CHILD_TIMEOUT_SECONDS);
     }
 }

@@ -2,8 +2,8 @@ package com.Korvex.Airvane.API.trace;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-import static org.junit.jupiter.api.Assertions.fail;
 
+import com.Korvex.Airvane.API.test.ChildRun;
 import com.Korvex.Airvane.API.test.TestLibraries;
 
 import java.io.File;
@@ -15,11 +15,9 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.concurrent.TimeUnit;
 import java.util.jar.JarEntry;
 import java.util.jar.JarInputStream;
 import java.util.jar.JarOutputStream;
-import java.util.stream.Collectors;
 
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -34,31 +32,10 @@ class TraceEndToEndTest {
     private static final long CHILD_TIMEOUT_SECONDS = 240;
     private static final String MISSING_CLASS = "com/Korvex/Airvane/API/eNetworkAdapters.class";
 
-    private record ChildRun(int exitStatus, String output) {
-        String lastLine() {
-            String[] lines = output.trim().split("\n");
-            return lines[lines.length - 1];
-        }
-
-        /** The child's output indented, so that its findings cannot be mistaken for this run's own. */
-        String describe() {
-            return "child run exited " + exitStatus + ":\n"
-                    + output.lines().map(line -> "  | " + line).collect(Collectors.joining("\n"));
-        }
-    }
-
     @BeforeEach
     void needsTheBridgeAndTheServiceControl() {
         TestLibraries.assumeBuilt("lumapij");
         TestLibraries.assumeBuilt("lumapictl");
-    }
-
-    private static String property(String name) {
-        String value = System.getProperty(name);
-        if (value == null || value.isEmpty()) {
-            fail("system property " + name + " is not set: run the tests through run-junit.sh");
-        }
-        return value;
     }
 
     private static Path componentsFixture(Path folder, String components) throws IOException {
@@ -72,20 +49,12 @@ class TraceEndToEndTest {
     private static ChildRun runCase(String traceCase, Path fixture, String classpath, Path folder)
             throws IOException, InterruptedException {
         File log = folder.resolve("child.log").toFile();
-        ProcessBuilder builder = new ProcessBuilder("sh", property("lumapij.test.runner"),
-                property("lumapij.test.bin"), classpath, "--select-class", DispatcherTraceProbeTest.class.getName());
+        ProcessBuilder builder = new ProcessBuilder("sh", ChildRun.runnerProperty("lumapij.test.runner"),
+                ChildRun.runnerProperty("lumapij.test.bin"), classpath, "--select-class", DispatcherTraceProbeTest.class.getName());
         builder.environment().put("LUMAPIJ_TRACE_CASE", traceCase);
         builder.environment().put("WIN32EMU_REGISTRY", fixture.toString());
         builder.directory(folder.toFile());
-        builder.redirectErrorStream(true);
-        builder.redirectOutput(log);
-        Process process = builder.start();
-        if (!process.waitFor(CHILD_TIMEOUT_SECONDS, TimeUnit.SECONDS)) {
-            process.destroyForcibly();
-            process.waitFor();
-            fail("child run of " + traceCase + " did not end within " + CHILD_TIMEOUT_SECONDS + " s");
-        }
-        return new ChildRun(process.exitValue(), new String(Files.readAllBytes(log.toPath()), StandardCharsets.UTF_8));
+        return ChildRun.run("child run of " + traceCase, builder, log, CHILD_TIMEOUT_SECONDS);
     }
 
     private static void assertOneCasePassed(ChildRun run) {
@@ -96,13 +65,13 @@ class TraceEndToEndTest {
     @Test
     void atLevelThreeEachEventIsTraced(@TempDir Path folder) throws Exception {
         Path fixture = componentsFixture(folder, "OTHER lumapij");
-        assertOneCasePassed(runCase("allowed", fixture, property("lumapij.test.classpath"), folder));
+        assertOneCasePassed(runCase("allowed", fixture, ChildRun.runnerProperty("lumapij.test.classpath"), folder));
     }
 
     @Test
     void aComponentLeftOutOfTheListTracesNothing(@TempDir Path folder) throws Exception {
         Path fixture = componentsFixture(folder, "OTHER LUMTRCTL");
-        assertOneCasePassed(runCase("filtered", fixture, property("lumapij.test.classpath"), folder));
+        assertOneCasePassed(runCase("filtered", fixture, ChildRun.runnerProperty("lumapij.test.classpath"), folder));
     }
 
     /** The API classes without eNetworkAdapters, in place of lumapij.jar on the child's class path. */
@@ -111,7 +80,7 @@ class TraceEndToEndTest {
         Path fixture = componentsFixture(folder, "LUMAPIJ");
         List<String> classpath = new ArrayList<>();
         boolean replaced = false;
-        for (String entry : property("lumapij.test.classpath").split(File.pathSeparator)) {
+        for (String entry : ChildRun.runnerProperty("lumapij.test.classpath").split(File.pathSeparator)) {
             if (new File(entry).getName().equals("lumapij.jar")) {
                 Path without = folder.resolve("lumapij-without-adapters.jar");
                 assertTrue(copyJarWithout(Path.of(entry), without, MISSING_CLASS), entry + " holds " + MISSING_CLASS);
