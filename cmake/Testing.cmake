@@ -14,32 +14,39 @@ add_subdirectory(${LUMAPIJ_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_
 set(LUMAPIJ_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
 set(LUMAPIJ_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 
+# lumapij_add_test_run(NAME <name> PROGRAM <target> [REGISTRY <file.reg>] [ENV <VAR=value>...]
+#                      [ARGS <args...>] [WORKING_DIRECTORY <dir>])
+# Registers one CTest run of a test program: under Wine through the runner, which imports the REGISTRY
+# fixture into the prefix first; on the host with the fixture handed to the Win32 layer through
+# WIN32EMU_REGISTRY. The run starts in the bin folder unless told otherwise.
+function(lumapij_add_test_run)
+  cmake_parse_arguments(R "" "NAME;PROGRAM;REGISTRY;WORKING_DIRECTORY" "ENV;ARGS" ${ARGN})
+  if(NOT R_WORKING_DIRECTORY)
+    set(R_WORKING_DIRECTORY ${LUMAPIJ_BIN_DIR})
+  endif()
+  set(env ${R_ENV})
+  if(LUMAPIJ_WIN32)
+    add_test(NAME ${R_NAME}
+      COMMAND ${LUMAPIJ_WINE_RUN} ${LUMAPIJ_WINEPREFIX} "${R_REGISTRY}" $<TARGET_FILE:${R_PROGRAM}> ${R_ARGS}
+      WORKING_DIRECTORY ${R_WORKING_DIRECTORY})
+  else()
+    add_test(NAME ${R_NAME} COMMAND $<TARGET_FILE:${R_PROGRAM}> ${R_ARGS} WORKING_DIRECTORY ${R_WORKING_DIRECTORY})
+    if(R_REGISTRY)
+      list(APPEND env WIN32EMU_REGISTRY=${R_REGISTRY})
+    endif()
+  endif()
+  if(env)
+    set_tests_properties(${R_NAME} PROPERTIES ENVIRONMENT "${env}")
+  endif()
+  set_tests_properties(${R_NAME} PROPERTIES TIMEOUT 300)
+endfunction()
+
 # lumapij_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value>...]
 #                  [REGISTRY <file.reg>] [ARGS <args...>])
-# Builds one test program and registers it with CTest. REGISTRY names a .reg fixture: on the host it is
-# handed to the Win32 layer through WIN32EMU_REGISTRY; under Wine it is imported into the prefix first.
+# Builds one test program and registers its run, named as the program.
 function(lumapij_add_test)
   cmake_parse_arguments(T "" "NAME;REGISTRY" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(env ${T_ENV})
-  if(LUMAPIJ_WIN32)
-    set(reg "")
-    if(T_REGISTRY)
-      set(reg ${T_REGISTRY})
-    endif()
-    add_test(NAME ${T_NAME}
-      COMMAND ${LUMAPIJ_WINE_RUN} ${LUMAPIJ_WINEPREFIX} "${reg}" $<TARGET_FILE:${T_NAME}> ${T_ARGS}
-      WORKING_DIRECTORY ${LUMAPIJ_BIN_DIR})
-  else()
-    add_test(NAME ${T_NAME} COMMAND $<TARGET_FILE:${T_NAME}> ${T_ARGS}
-      WORKING_DIRECTORY ${LUMAPIJ_BIN_DIR})
-    if(T_REGISTRY)
-      list(APPEND env WIN32EMU_REGISTRY=${T_REGISTRY})
-    endif()
-  endif()
-  if(env)
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
-  endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+  lumapij_add_test_run(NAME ${T_NAME} PROGRAM ${T_NAME} REGISTRY "${T_REGISTRY}" ENV ${T_ENV} ARGS ${T_ARGS})
 endfunction()
