@@ -106,11 +106,12 @@ std::string TraceLibraryPath() {
   std::string folder;
   if (!ReadRegistryText(kProductKey, "InstallPath", kInstallPathRoom, &folder)) folder.clear();
   if (IsDriveRelative(folder)) return std::string();
-  if (IsRootRelative(folder) || !IsAbsolute(folder)) {
+  const bool rootRelative = IsRootRelative(folder);
+  if (rootRelative || !IsAbsolute(folder)) {
     const std::string own = OwnFolder();
     if (own.empty()) return std::string();  // a path left relative would be searched for
     // A root-relative folder starts at the root of this library's drive, not of the current one.
-    folder = IsRootRelative(folder) ? RootOf(own) + folder : own + folder;
+    folder = (rootRelative ? RootOf(own) : own) + folder;
   }
   if (!IsSeparator(folder[folder.size() - 1])) folder += '\\';
   return folder + kTraceLibrary;
