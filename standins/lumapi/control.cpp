@@ -72,13 +72,9 @@ int lumapi_ctl_open_value(void) { return TheStandin().session.OpenValue(); }
 int lumapi_ctl_post_event(uintptr_t wparam, const void* bytes, size_t size) {
   Standin& standin = TheStandin();
   if (standin.session.Window() == nullptr) return 0;
-  // Entered in the ledger before the post: the event window may hand it back before PostMessageA returns.
-  const RecordLedger::NewRecord record = standin.records.Create(bytes, size);
-  if (!standin.session.Post(EVENT_MESSAGE, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(record.address))) {
-    standin.records.Withdraw(record.id);  // closed meanwhile, or the window is gone
-    return 0;
-  }
-  return record.id;
+  return standin.records.PostCopy(bytes, size, [&](void* address) {
+    return standin.session.Post(EVENT_MESSAGE, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(address));
+  });
 }
 
 int lumapi_ctl_post_message(unsigned message, uintptr_t wparam, intptr_t lparam) {

@@ -14,14 +14,17 @@ namespace lumapi_standin {
 
 class RecordLedger {
  public:
-  struct NewRecord {
-    int id;
-    void* address;
-  };
-  // Copies the bytes into a new record, counted as posted (it must be, before the window can see it).
-  NewRecord Create(const void* bytes, size_t size);
-  // The post failed: the record is no longer outstanding and its address no longer a record's.
-  void Withdraw(int id);
+  // Copies the bytes into a new record and hands its address to `post`. The record is in the ledger
+  // before the post, since the event window may hand it back before the post returns; when `post` fails
+  // it is withdrawn: no longer outstanding, its address no longer a record's. Returns the record's id, or
+  // 0 when the post failed.
+  template <typename Post>
+  int PostCopy(const void* bytes, size_t size, Post post) {
+    const NewRecord record = Create(bytes, size);
+    if (post(record.address)) return record.id;
+    Withdraw(record.id);
+    return 0;
+  }
   // eFreeEventMemory: counts the hand-back of a posted record, or an unknown free. Never touches memory.
   void HandBack(const void* address);
 
@@ -40,6 +43,12 @@ class RecordLedger {
     bool posted;
     int freed;
   };
+  struct NewRecord {
+    int id;
+    void* address;
+  };
+  NewRecord Create(const void* bytes, size_t size);
+  void Withdraw(int id);
   bool NoneOutstanding() const;
   const Record* Find(int id) const;
 

@@ -58,13 +58,11 @@ void StoreResults(const std::string& operation, const Outcome& outcome) {
   }
 }
 
+// The simulation's thread is joined before eCloseApi returns, so it posts to its window directly.
 void Post(HWND window, WPARAM sequence, const RecordBytes& record) {
-  lumapi_standin::RecordLedger& ledger = TheStandin().records;
-  // In the ledger before the post, as every record of the stand-in: the window may hand it back at once.
-  const lumapi_standin::RecordLedger::NewRecord created = ledger.Create(record.data(), record.size());
-  if (!PostMessageA(window, EVENT_MESSAGE, sequence, reinterpret_cast<LPARAM>(created.address))) {
-    ledger.Withdraw(created.id);  // the window is gone: the record stays the service's
-  }
+  TheStandin().records.PostCopy(record.data(), record.size(), [&](void* address) {
+    return PostMessageA(window, EVENT_MESSAGE, sequence, reinterpret_cast<LPARAM>(address)) != FALSE;
+  });
 }
 
 }  // namespace
