@@ -28,7 +28,8 @@ enum BridgeStatus : int {
   BRIDGE_STATUS_NOT_SUPPORTED = -4,        // the service library lacks the operation
   BRIDGE_STATUS_FILE_OPEN_FAILED = -5,     // a names file could not be opened
   BRIDGE_STATUS_FILE_WRITE_FAILED = -6,    // a names file could not be written completely
-  BRIDGE_STATUS_NO_MEMORY = -7,            // the JVM had no room for the session's global reference
+  BRIDGE_STATUS_NO_MEMORY = -7,            // no room for the session (its global reference, its record)
+  BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT = -8,  // a session is open for another eWirelessAPI object
 };
 
 // Six counters of one interface, filled by eGetStatistics.

@@ -30,6 +30,7 @@ enum lumapi_sim_status {
   LUMAPI_SIM_STATUS_UNKNOWN_NAME = 12,    // no such connection, interface or adapter
   LUMAPI_SIM_STATUS_SHUT_DOWN = 13,       // the service was shut down (eShutdown) in this session
   LUMAPI_SIM_STATUS_BAD_SCENARIO = 14,    // eOpenApi: the scenario or seed in the environment is unusable
+  LUMAPI_SIM_STATUS_NO_SESSION = 15,      // a request while no session is open (before eOpenApi, after eCloseApi)
 };
 
 // Result values that the simulated service puts in the answering event (its second header value).
