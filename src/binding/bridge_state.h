@@ -28,9 +28,9 @@ struct BridgeState {
   std::atomic<DWORD> eventThreadId{0};
   std::atomic<JavaVM*> javaVm{nullptr};
 
-  // The newest event thread, kept so that the next open can wait for it to end.
-  std::atomic<HANDLE> eventThread{nullptr};
-  std::atomic<DWORD> eventThreadHandleId{0};
+  // Signalled once the newest session's service session is closed, by eCloseApi or by its event thread;
+  // the next eOpenApi waits for it and closes it.
+  std::atomic<HANDLE> sessionClosed{nullptr};
 };
 
 BridgeState& Bridge();

@@ -22,6 +22,8 @@ struct EventSession {
   jobject apiObject = nullptr;  // global reference, deleted by the thread before it detaches
   JNIEnv* eventEnv = nullptr;   // this thread's, set once attached
   HANDLE readyEvent = nullptr;  // owned by eOpenApi
+  HANDLE closed = nullptr;      // owned by eOpenApi; signalled when this thread closes the service session
+  bool daemon = false;          // attach as a daemon thread, which does not keep the JVM alive
   EventThreadStart* start = nullptr;
 };
 

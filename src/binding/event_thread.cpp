@@ -3,6 +3,7 @@
 #include "../events/event_window.h"
 #include "../service/service_api.h"
 #include "event_session.h"
+#include "session_owner.h"
 
 #include <memory>
 
@@ -37,11 +38,27 @@ void RunMessageLoop(SessionGeneration generation) {
   }
 }
 
-// Closes the service session if it is still this thread's to close; a close by eCloseApi, or a newer
-// session opened meanwhile, leaves nothing to do.
-void CloseIfStillOpen(SessionGeneration generation) {
-  SessionGeneration expected = generation;
-  if (Bridge().apiOpen.compare_exchange_strong(expected, 0, std::memory_order_acq_rel)) eCloseApi();
+// Closes the service session if it is still this thread's to close, and then lets a waiting eOpenApi go
+// on; a close by eCloseApi, or a newer session opened meanwhile, leaves nothing to do.
+void CloseIfStillOpen(const EventSession& session) {
+  if (session.eventEnv == nullptr || !MarkSessionClosed(session.eventEnv, session.generation)) return;
+  eCloseApi();
+  if (session.closed != nullptr) SetEvent(session.closed);
+}
+
+// Thread dumps and logs show the thread by this name.
+char kThreadName[] = "lumapij-events";
+
+JNIEnv* Attach(const EventSession& session) {
+  JavaVMAttachArgs arguments;
+  arguments.version = JNI_VERSION_1_2;
+  arguments.name = kThreadName;
+  arguments.group = nullptr;
+  JNIEnv* env = nullptr;
+  void** out = reinterpret_cast<void**>(&env);
+  const jint attached = session.daemon ? session.javaVm->AttachCurrentThreadAsDaemon(out, &arguments)
+                                       : session.javaVm->AttachCurrentThread(out, &arguments);
+  return attached == JNI_OK ? env : nullptr;
 }
 
 }  // namespace
@@ -54,11 +71,7 @@ unsigned WINAPI EventThreadMain(void* argument) {
   bridge.loopRunning.store(session->generation, std::memory_order_release);
   bridge.eventThreadId.store(GetCurrentThreadId(), std::memory_order_release);
 
-  JNIEnv* env = nullptr;
-  if (session->javaVm != nullptr &&
-      session->javaVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
-    session->eventEnv = env;
-  }
+  if (session->javaVm != nullptr) session->eventEnv = Attach(*session);
   currentSession = session.get();
 
   const HWND window = CreateEventWindow(bridge.moduleInstance.load());
@@ -72,7 +85,7 @@ unsigned WINAPI EventThreadMain(void* argument) {
 
   if (window != nullptr && session->eventEnv != nullptr) RunMessageLoop(session->generation);
 
-  CloseIfStillOpen(session->generation);
+  CloseIfStillOpen(*session);
   currentSession = nullptr;
   // The reference goes with the thread that used it; if the thread never attached, eOpenApi deletes it.
   if (session->eventEnv != nullptr) {

@@ -3,20 +3,24 @@
 #include <process.h>
 #include <windows.h>
 
+#include <new>
+
 #include "../service/service_api.h"
 #include "bridge_state.h"
 #include "event_session.h"
+#include "jni_helpers.h"
+#include "scoped_jni.h"
+#include "session_owner.h"
 
 namespace {
 
-// Waits for the previous session's event thread to end, so that its closing steps never overlap the new
-// session; not when the caller is that thread (a callback that closed and now reopens).
-void WaitForPreviousThread(BridgeState& bridge) {
-  const HANDLE previous = bridge.eventThread.exchange(nullptr, std::memory_order_acq_rel);
+// Waits until the previous session's service session is closed, which an event thread whose loop ended
+// by itself does on its way out. Never for a Java callback: a closed session's thread may still be
+// running one (blocked, say, on a lock that this caller holds) while the new session starts.
+void WaitForPreviousClose(BridgeState& bridge) {
+  const HANDLE previous = bridge.sessionClosed.exchange(nullptr, std::memory_order_acq_rel);
   if (previous == nullptr) return;
-  if (bridge.eventThreadHandleId.load(std::memory_order_acquire) != GetCurrentThreadId()) {
-    WaitForSingleObject(previous, INFINITE);
-  }
+  WaitForSingleObject(previous, INFINITE);
   CloseHandle(previous);
 }
 
@@ -26,9 +30,37 @@ void EndStartedThread(HANDLE thread, DWORD threadId) {
   CloseHandle(thread);
 }
 
-// Starts the event thread for `session` and waits until it has attached and made its window. Returns 0,
-// or the bridge status of what failed (the thread is then ended and the session record freed by it).
-int StartEventThread(BridgeState& bridge, EventSession* session, JNIEnv* env) {
+// The system property lumapij.eventThread.daemon, read as Boolean.getBoolean reads it: true lets the
+// JVM exit while a session is open. Any failure to read it leaves the thread an ordinary one.
+bool DaemonThreadRequested(JNIEnv* env) {
+  const ScopedLocalRef<jclass> booleanClass(env, env->FindClass("java/lang/Boolean"));
+  if (!booleanClass) {
+    env->ExceptionClear();
+    return false;
+  }
+  const jmethodID getBoolean = env->GetStaticMethodID(booleanClass.get(), "getBoolean", "(Ljava/lang/String;)Z");
+  if (getBoolean == nullptr) {
+    env->ExceptionClear();
+    return false;
+  }
+  const ScopedLocalRef<jstring> name(env, env->NewStringUTF("lumapij.eventThread.daemon"));
+  if (!name) {
+    env->ExceptionClear();
+    return false;
+  }
+  const jboolean daemon = env->CallStaticBooleanMethod(booleanClass.get(), getBoolean, name.get());
+  if (env->ExceptionCheck()) {  // a security manager that forbids reading properties
+    env->ExceptionClear();
+    return false;
+  }
+  return daemon == JNI_TRUE;
+}
+
+// Starts the event thread for `session` and waits until it has attached and made its window. Returns 0
+// and the thread's handle and id, or the bridge status of what failed (the thread is then ended and the
+// session record freed by it).
+int StartEventThread(BridgeState& bridge, EventSession* session, JNIEnv* env, HANDLE* startedThread,
+                     DWORD* startedId) {
   const jobject apiObject = session->apiObject;
   const HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   if (ready == nullptr) {
@@ -59,8 +91,8 @@ int StartEventThread(BridgeState& bridge, EventSession* session, JNIEnv* env) {
     if (!start.attached) env->DeleteGlobalRef(apiObject);  // a thread that never attached could not
     return BRIDGE_STATUS_WINDOW_FAILED;
   }
-  bridge.eventThreadHandleId.store(threadId, std::memory_order_release);
-  bridge.eventThread.store(thread, std::memory_order_release);
+  *startedThread = thread;
+  *startedId = threadId;
   return 0;
 }
 
@@ -68,46 +100,78 @@ int StartEventThread(BridgeState& bridge, EventSession* session, JNIEnv* env) {
 
 extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eOpenApi(JNIEnv* env, jobject self) {
   BridgeState& bridge = Bridge();
-  if (bridge.apiOpen.load(std::memory_order_acquire) != 0) return 0;  // the open session stays as it is
+  switch (CheckOpenSession(env, self)) {
+    case OpenSession::Same: return 0;  // the open session stays as it is
+    case OpenSession::Other: return BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT;
+    case OpenSession::None: break;
+  }
 
-  WaitForPreviousThread(bridge);
+  WaitForPreviousClose(bridge);
 
   JavaVM* vm = nullptr;
   if (env->GetJavaVM(&vm) != JNI_OK || vm == nullptr) return BRIDGE_STATUS_WINDOW_FAILED;  // nothing to attach to
   bridge.javaVm.store(vm, std::memory_order_release);
-  const jobject apiObject = env->NewGlobalRef(self);
-  if (apiObject == nullptr) return BRIDGE_STATUS_NO_MEMORY;  // OutOfMemoryError pending
+  const bool daemon = DaemonThreadRequested(env);
 
-  EventSession* session = new EventSession();
+  const HANDLE closed = CreateEventA(nullptr, TRUE, FALSE, nullptr);  // manual reset: waited for once
+  if (closed == nullptr) return BRIDGE_STATUS_READY_EVENT_FAILED;
+  const jweak owner = env->NewWeakGlobalRef(self);
+  if (owner == nullptr) {  // OutOfMemoryError pending
+    CloseHandle(closed);
+    return BRIDGE_STATUS_NO_MEMORY;
+  }
+  const jobject apiObject = env->NewGlobalRef(self);
+  EventSession* session = apiObject != nullptr ? new (std::nothrow) EventSession() : nullptr;
+  if (session == nullptr) {
+    if (apiObject != nullptr) env->DeleteGlobalRef(apiObject);
+    if (!env->ExceptionCheck()) ThrowJava(env, "java/lang/OutOfMemoryError", "no room for the session");
+    env->DeleteWeakGlobalRef(owner);
+    CloseHandle(closed);
+    return BRIDGE_STATUS_NO_MEMORY;
+  }
   session->generation = bridge.lastGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
   session->javaVm = vm;
   session->apiObject = apiObject;
+  session->daemon = daemon;
+  session->closed = closed;
   const SessionGeneration generation = session->generation;
-  const int started = StartEventThread(bridge, session, env);  // from here on the thread owns the session
-  if (started != 0) return started;
+  HANDLE thread = nullptr;
+  DWORD threadId = 0;
+  // From here on the thread owns the session record.
+  const int started = StartEventThread(bridge, session, env, &thread, &threadId);
+  if (started != 0) {
+    env->DeleteWeakGlobalRef(owner);
+    CloseHandle(closed);
+    return started;
+  }
 
   int openValue = OPEN_API_VALUE;
   const int status = eOpenApi(bridge.eventWindow.load(std::memory_order_acquire), &openValue);
   if (status != STATUS_SUCCESS) {
-    // Refused: end the new thread and stay closed, so that a later eOpenApi tries again.
-    const HANDLE thread = bridge.eventThread.exchange(nullptr, std::memory_order_acq_rel);
-    EndStartedThread(thread, bridge.eventThreadHandleId.load(std::memory_order_acquire));
+    // Refused: end the new thread, which ran no callback (the session never counted as open), and stay
+    // closed, so that a later eOpenApi tries again.
+    EndStartedThread(thread, threadId);
+    env->DeleteWeakGlobalRef(owner);
+    CloseHandle(closed);
     return status;
   }
-  bridge.apiOpen.store(generation, std::memory_order_release);
+  CloseHandle(thread);  // nothing waits for the thread to end
+  bridge.sessionClosed.store(closed, std::memory_order_release);
+  MarkSessionOpen(env, generation, owner);
   return 0;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eCloseApi(JNIEnv*, jobject) {
+extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eCloseApi(JNIEnv* env, jobject) {
   BridgeState& bridge = Bridge();
   // Whoever clears the open generation closes the service session, so it is closed once.
-  const SessionGeneration generation = bridge.apiOpen.exchange(0, std::memory_order_acq_rel);
+  const SessionGeneration generation = MarkOpenSessionClosed(env);
   if (generation == 0) return 0;
   // The service first: once its eCloseApi has returned it posts no more, so whatever it posted is queued
   // ahead of the quit message, and the event thread, which ends only after one of the two steps below,
   // finds every record still queued and hands it back. Ended earlier, it could miss a record posted
   // after its last look at the queue.
   const int status = eCloseApi();
+  if (HANDLE closed = bridge.sessionClosed.load(std::memory_order_acquire)) SetEvent(closed);
   SessionGeneration running = generation;
   bridge.loopRunning.compare_exchange_strong(running, 0, std::memory_order_acq_rel);
 

@@ -31,13 +31,14 @@ void DispatchEvent(DWORD message, const void* record) {
     return;
   }
 
+  // Traced before anything can fail, so that every event that passed the guards shows in the trace.
+  const TraceClient* trace = ProcessTraceClient();
+  TracePrintf(trace, kComponent, "API Message %d - %d.", static_cast<int32_t>(message),
+              static_cast<int32_t>(reinterpret_cast<uintptr_t>(record)));
   {
     ScopedLocalFrame frame(env, kLocalsPerEvent);
     if (frame.pushed()) {
       const jclass apiClass = env->GetObjectClass(apiObject);  // freed with the frame
-      const TraceClient* trace = ProcessTraceClient();
-      TracePrintf(trace, kComponent, "API Message %d - %d.", static_cast<int32_t>(message),
-                  static_cast<int32_t>(reinterpret_cast<uintptr_t>(record)));
       const EventCase* eventCase = FindEventCase(EventRecord(record).Type());
       if (eventCase != nullptr && apiClass != nullptr) {
         const EventContext context{env, apiObject, apiClass, EventRecord(record)};

@@ -7,6 +7,7 @@
 #include "binding/jni_helpers.h"
 #include "event_catalogue.h"
 #include "event_text.h"
+#include "value_class.h"
 
 namespace {
 
@@ -15,10 +16,11 @@ struct ValueClass {
   jmethodID constructor = nullptr;
 };
 
-bool FindValueClass(JNIEnv* env, const char* name, const char* constructorSignature, ValueClass* value) {
-  value->cls = env->FindClass(name);
+bool FindClassAndConstructor(const EventContext& context, const char* name, const char* constructorSignature,
+                             ValueClass* value) {
+  value->cls = FindValueClass(context.env, context.apiClass, name);
   if (value->cls == nullptr) return false;
-  value->constructor = env->GetMethodID(value->cls, "<init>", constructorSignature);
+  value->constructor = context.env->GetMethodID(value->cls, "<init>", constructorSignature);
   return value->constructor != nullptr;
 }
 
@@ -60,7 +62,7 @@ const char* CallConnectionInfoEvent(const EventContext& context, const EventCase
   JNIEnv* env = context.env;
   const EventRecord& record = context.record;
   ValueClass info;
-  if (!FindValueClass(env, "com/Korvex/Airvane/API/eConnectionInfo",
+  if (!FindClassAndConstructor(context, "com/Korvex/Airvane/API/eConnectionInfo",
                       "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;ZZZZZ)V", &info)) {
     return eventCase.failureText;
   }
@@ -83,7 +85,7 @@ const char* CallConnectionInfoEvent(const EventContext& context, const EventCase
 const char* CallNetworkCapabilitiesEvent(const EventContext& context, const EventCase& eventCase) {
   JNIEnv* env = context.env;
   ValueClass capabilities;
-  if (!FindValueClass(env, "com/Korvex/Airvane/API/eNetworkCapabilities", "(III)V", &capabilities)) {
+  if (!FindClassAndConstructor(context, "com/Korvex/Airvane/API/eNetworkCapabilities", "(III)V", &capabilities)) {
     return eventCase.failureText;
   }
   jvalue arguments[3];
@@ -94,7 +96,7 @@ const char* CallNetworkCapabilitiesEvent(const EventContext& context, const Even
 const char* CallNetworkStatusEvent(const EventContext& context, const EventCase& eventCase) {
   JNIEnv* env = context.env;
   ValueClass status;
-  if (!FindValueClass(env, "com/Korvex/Airvane/API/eNetworkStatus", "(ZZZZ)V", &status)) {
+  if (!FindClassAndConstructor(context, "com/Korvex/Airvane/API/eNetworkStatus", "(ZZZZ)V", &status)) {
     return eventCase.failureText;
   }
   jvalue arguments[4];
@@ -135,7 +137,7 @@ const char* CallNetworkAdaptersEvent(const EventContext& context, const EventCas
   }
 
   ValueClass adapters;
-  if (!FindValueClass(env, "com/Korvex/Airvane/API/eNetworkAdapters", "(II[Ljava/lang/String;)V", &adapters)) {
+  if (!FindClassAndConstructor(context, "com/Korvex/Airvane/API/eNetworkAdapters", "(II[Ljava/lang/String;)V", &adapters)) {
     return eventCase.failureText;
   }
   jvalue arguments[3];

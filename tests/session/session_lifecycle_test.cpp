@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "bridge_harness.h"
+#include "service_api.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TEST_F(SessionLifecycleTest, OpenGivesTheServiceTheEventWindowAndTheOpenValue) {
   EXPECT_EQ(0u, vm.liveGlobalRefs());
 }
 
-// A second open, by the same object or another, keeps the session as it is.
+// A second open keeps the session as it is; the object that opened it hears 0, any other object the
+// bridge's own status, since its open did not happen and it will hear no answer.
 TEST_F(SessionLifecycleTest, OpenWhileOpenChangesNothing) {
   const fakejvm::Object first = NewApi();
   ASSERT_EQ(0, Open(first));
@@ -56,10 +58,13 @@ TEST_F(SessionLifecycleTest, OpenWhileOpenChangesNothing) {
   struct Case {
     const char* name;
     const fakejvm::Object* caller;
-  } const cases[] = {{"the same object", &first}, {"another object", &second}};
+    jint status;
+  } const cases[] = {{"the same object", &first, 0},
+                     {"another object", &second, BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT},
+                     {"the same object again", &first, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(0, Open(*c.caller));
+    EXPECT_EQ(c.status, Open(*c.caller));
     EXPECT_EQ(1, ServiceCalls("eOpenApi"));
     EXPECT_EQ(window, lumapi_ctl_event_window());
     EXPECT_EQ(1u, vm.liveGlobalRefs());
@@ -69,6 +74,11 @@ TEST_F(SessionLifecycleTest, OpenWhileOpenChangesNothing) {
   }
   EXPECT_EQ(0, Close(second));  // any object closes the one session
   EXPECT_EQ(1, ServiceCalls("eCloseApi"));
+  // Closed, the other object opens a session of its own.
+  ASSERT_EQ(0, Open(second));
+  ASSERT_TRUE(Deliver(8));
+  EXPECT_EQ(second, vm.callsTo(kInRange).back().self);
+  EXPECT_EQ(0, Close(second));
 }
 
 TEST_F(SessionLifecycleTest, CloseWhileClosedReturnsZeroAndAsksTheServiceNothing) {
@@ -109,14 +119,25 @@ TEST_F(SessionLifecycleTest, OpenThatTheServiceRefusesReportsItsStatusAndStaysCl
 }
 
 // A global reference the virtual machine cannot make: a bridge failure, before anything is started.
-TEST_F(SessionLifecycleTest, OpenWithoutRoomForTheGlobalReferenceFailsAndStaysClosed) {
+// Without room for the session's references the open fails with OutOfMemoryError and the bridge's own
+// status, asks the service nothing, and a later open succeeds.
+TEST_F(SessionLifecycleTest, OpenWithoutRoomForItsReferencesFailsAndStaysClosed) {
   const fakejvm::Object api = NewApi();
-  vm.failAllocations(fakejvm::Alloc::GlobalRef, 1);
-  EXPECT_LT(Open(api), 0);
-  EXPECT_EQ(0, ServiceCalls("eOpenApi"));
-  EXPECT_EQ(1u, vm.attachedThreadCount());
-  EXPECT_EQ(0, Close(api));
-
+  struct Case {
+    const char* name;
+    int after;  // references made before the one that fails
+  } const cases[] = {{"the owner's weak reference", 0}, {"the session's global reference", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vm.failAllocations(fakejvm::Alloc::GlobalRef, 1, c.after);
+    EXPECT_EQ(BRIDGE_STATUS_NO_MEMORY, Open(api));
+    EXPECT_TRUE(vm.takePendingException().isInstanceOf("java/lang/OutOfMemoryError"));
+    EXPECT_EQ(0, ServiceCalls("eOpenApi"));
+    EXPECT_EQ(1u, vm.attachedThreadCount());
+    EXPECT_EQ(0u, vm.liveGlobalRefs());
+    EXPECT_EQ(0u, vm.liveWeakGlobalRefs());
+    EXPECT_EQ(0, Close(api));
+  }
   ASSERT_EQ(0, Open(api));
   EXPECT_TRUE(Deliver(3));
 }

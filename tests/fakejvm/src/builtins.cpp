@@ -24,6 +24,8 @@ void defineThrowables(State& state) {
   const std::pair<const char*, const char*> hierarchy[] = {
       {"java/lang/Throwable", "java/lang/Object"},
       {"java/lang/Exception", "java/lang/Throwable"},
+      {"java/lang/ReflectiveOperationException", "java/lang/Exception"},
+      {"java/lang/ClassNotFoundException", "java/lang/ReflectiveOperationException"},
       {"java/lang/RuntimeException", "java/lang/Exception"},
       {"java/lang/NullPointerException", "java/lang/RuntimeException"},
       {"java/lang/IllegalArgumentException", "java/lang/RuntimeException"},
@@ -83,6 +85,35 @@ void defineVector(State& state) {
   });
 }
 
+// Class.getClassLoader() and ClassLoader.loadClass(String). Every class lives in the one table of the
+// machine; a class is "defined by" the loader that Vm::setClassLoader gave it, null (the bootstrap
+// loader) otherwise. The built-in loadClass finds a binary name (dots) in that table; a test's subclass
+// of ClassLoader may answer otherwise.
+void defineClassLoaders(State& state, ClassData& classClass) {
+  state.addMethod(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;", [](Env&, Object& self, const Args&) {
+    const ClassData* cls = self.impl()->mirrorOf;
+    return cls != nullptr && cls->loader ? Value(Object(cls->loader)) : Value(nullptr);
+  });
+  ClassPtr loader = state.defineClass("java/lang/ClassLoader", state.classes.at("java/lang/Object"));
+  state.addMethod(*loader, "<init>", "()V", MethodImpl());
+  state.addMethod(*loader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",
+                  [](Env& env, Object&, const Args& args) {
+                    const std::string binaryName = args[0].asObject().utf8();
+                    std::string name = binaryName;
+                    for (char& c : name) c = c == '.' ? '/' : c;
+                    ClassPtr found;
+                    if (binaryName.find('/') == std::string::npos) {  // "a/b" is no binary name
+                      std::lock_guard<std::mutex> lock(env.state().mu);
+                      found = env.state().findClass(name);
+                    }
+                    if (!found) {
+                      env.throwNew("java/lang/ClassNotFoundException", binaryName);
+                      return Value(nullptr);
+                    }
+                    return Value(Object(found->mirror));
+                  });
+}
+
 }  // namespace
 
 void defineBuiltins(State& state) {
@@ -99,6 +130,7 @@ void defineBuiltins(State& state) {
   string->instanceKind = ObjKind::String;
   defineThrowables(state);
   defineVector(state);
+  defineClassLoaders(state, *classClass);
 }
 
 }  // namespace fakejvm::detail

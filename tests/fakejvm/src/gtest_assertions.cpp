@@ -20,6 +20,7 @@ namespace fakejvm {
   std::lock_guard<std::mutex> lock(st.mu);
   std::vector<std::string> live;
   if (st.globalCount) live.push_back(std::to_string(st.globalCount) + " global reference(s)");
+  if (st.weakGlobalCount) live.push_back(std::to_string(st.weakGlobalCount) + " weak global reference(s)");
   for (const auto& entry : st.attached) {
     const std::size_t n = entry.second->liveLocals();
     if (n) live.push_back(std::to_string(n) + " local reference(s) of " + entry.second->label());

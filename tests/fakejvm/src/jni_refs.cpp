@@ -64,8 +64,20 @@ jobject JNICALL newGlobalRef(JNIEnv* env, jobject obj) {
   return e.state().newGlobal(o);
 }
 
-void JNICALL deleteGlobalRef(JNIEnv* env, jobject ref) {
-  Entry e(env, "DeleteGlobalRef", Pending::Allowed);
+jweak JNICALL newWeakGlobalRef(JNIEnv* env, jobject obj) {
+  Entry e(env, "NewWeakGlobalRef", Pending::Forbidden);
+  ObjPtr o;
+  if (!e.ok() || !e.resolve(obj, o) || !o) return nullptr;
+  if (e.state().allocationFails(Alloc::GlobalRef)) {
+    e.raise("java/lang/OutOfMemoryError", "could not allocate a weak global reference");
+    return nullptr;
+  }
+  return e.state().newGlobal(o, RefKind::WeakGlobal);
+}
+
+// DeleteGlobalRef and DeleteWeakGlobalRef: each takes only its own kind of reference.
+void deleteGlobal(JNIEnv* env, jobject ref, RefKind kind, const char* fn, const char* handle, DeadReason reason) {
+  Entry e(env, fn, Pending::Allowed);
   if (!e.ok() || !ref) return;
   State& st = e.state();
   const auto id = reinterpret_cast<std::uintptr_t>(ref);
@@ -74,13 +86,24 @@ void JNICALL deleteGlobalRef(JNIEnv* env, jobject ref) {
     e.violation("bad reference: " + st.describeBadRef(e.thread(), ref));
     return;
   }
-  if (it->second.kind != RefKind::Global) {
-    e.violation("Invalid global JNI handle passed to DeleteGlobalRef (a local reference)");
+  if (it->second.kind != kind) {
+    const char* other = it->second.kind == RefKind::Local    ? "a local reference"
+                        : it->second.kind == RefKind::Global ? "a global reference"
+                                                             : "a weak global reference";
+    e.violation(std::string("Invalid ") + handle + " JNI handle passed to " + fn + " (" + other + ")");
     return;
   }
   st.refs.erase(it);
-  st.bury(id, DeadReason::DeletedGlobal, e.thread().number);
-  --st.globalCount;
+  st.bury(id, reason, e.thread().number);
+  --(kind == RefKind::WeakGlobal ? st.weakGlobalCount : st.globalCount);
+}
+
+void JNICALL deleteGlobalRef(JNIEnv* env, jobject ref) {
+  deleteGlobal(env, ref, RefKind::Global, "DeleteGlobalRef", "global", DeadReason::DeletedGlobal);
+}
+
+void JNICALL deleteWeakGlobalRef(JNIEnv* env, jweak ref) {
+  deleteGlobal(env, ref, RefKind::WeakGlobal, "DeleteWeakGlobalRef", "weak global", DeadReason::DeletedWeakGlobal);
 }
 
 void JNICALL deleteLocalRef(JNIEnv* env, jobject ref) {
@@ -89,7 +112,7 @@ void JNICALL deleteLocalRef(JNIEnv* env, jobject ref) {
   State& st = e.state();
   const auto id = reinterpret_cast<std::uintptr_t>(ref);
   const auto it = st.refs.find(id);
-  if (it != st.refs.end() && it->second.kind == RefKind::Global) {
+  if (it != st.refs.end() && it->second.kind != RefKind::Local) {
     e.violation("Invalid local JNI handle passed to DeleteLocalRef (a global reference)");
     return;
   }
@@ -123,6 +146,7 @@ jobjectRefType JNICALL getObjectRefType(JNIEnv* env, jobject ref) {
   const auto it = e.state().refs.find(reinterpret_cast<std::uintptr_t>(ref));
   if (it == e.state().refs.end()) return JNIInvalidRefType;
   if (it->second.kind == RefKind::Global) return JNIGlobalRefType;
+  if (it->second.kind == RefKind::WeakGlobal) return JNIWeakGlobalRefType;
   return it->second.owner == &e.thread() ? JNILocalRefType : JNIInvalidRefType;
 }
 
@@ -134,6 +158,8 @@ void installReferenceFunctions(JNINativeInterface_& t) {
   t.EnsureLocalCapacity = &ensureLocalCapacity;
   t.NewGlobalRef = &newGlobalRef;
   t.DeleteGlobalRef = &deleteGlobalRef;
+  t.NewWeakGlobalRef = &newWeakGlobalRef;
+  t.DeleteWeakGlobalRef = &deleteWeakGlobalRef;
   t.DeleteLocalRef = &deleteLocalRef;
   t.NewLocalRef = &newLocalRef;
   t.IsSameObject = &isSameObject;

@@ -47,6 +47,7 @@ struct ClassData {
   // Java's implicit "()V" constructor of a class that declares none.
   std::unique_ptr<MethodData> implicitConstructor;
   ObjPtr mirror;  // the java/lang/Class object of this class
+  ObjPtr loader;  // the java/lang/ClassLoader that defined it; null: the bootstrap loader
 
   bool isArray() const { return !name.empty() && name[0] == '['; }
   bool declaresConstructor() const;

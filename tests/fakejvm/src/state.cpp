@@ -14,7 +14,10 @@ State::State(Vm* vmOwner) : owner(vmOwner), nextRef(0x10000) {
 
 State::~State() {
   // Class objects and their classes hold each other; let go of both.
-  for (auto& entry : classes) entry.second->mirror.reset();
+  for (auto& entry : classes) {
+    entry.second->mirror.reset();
+    entry.second->loader.reset();  // a loader's class may be one it defined
+  }
   vmSlot.magic = 0;
   for (auto& thread : threads) thread->slot.magic = 0;
 }

@@ -29,7 +29,8 @@ struct ThreadState;
 constexpr std::size_t kLocalRefAllowance = 32;
 constexpr std::size_t kRememberedDeadRefs = 1u << 20;
 
-enum class RefKind { Local, Global };
+// A weak global reference never lets its object go here: the fake machine collects nothing.
+enum class RefKind { Local, Global, WeakGlobal };
 
 struct RefEntry {
   ObjPtr obj;
@@ -38,7 +39,7 @@ struct RefEntry {
   std::size_t frame = 0;         // locals: index in owner->frames
 };
 
-enum class DeadReason { DeletedLocal, FramePopped, NativeReturned, ThreadDetached, DeletedGlobal };
+enum class DeadReason { DeletedLocal, FramePopped, NativeReturned, ThreadDetached, DeletedGlobal, DeletedWeakGlobal };
 
 struct DeadRef {
   DeadReason reason;
@@ -123,6 +124,7 @@ struct State {
   std::unordered_map<std::uintptr_t, DeadRef> deadRefs;
   std::deque<std::uintptr_t> deadOrder;
   std::size_t globalCount = 0;
+  std::size_t weakGlobalCount = 0;
 
   std::vector<std::unique_ptr<ThreadState>> threads;  // every thread ever attached; never freed early
   std::map<std::thread::id, ThreadState*> attached;
@@ -149,7 +151,8 @@ struct State {
   // References.
   jobject newLocal(ThreadState& thread, const ObjPtr& obj);
   jobject newLocalIn(ThreadState& thread, std::size_t frame, const ObjPtr& obj);
-  jobject newGlobal(const ObjPtr& obj);
+  // A global reference (counted in globalCount) or a weak one (in weakGlobalCount).
+  jobject newGlobal(const ObjPtr& obj, RefKind kind = RefKind::Global);
   // Resolves ref as seen by thread; on a bad reference records "<fn>: ..." and returns false.
   bool resolve(const ThreadState& thread, jobject ref, const std::string& fn, ObjPtr& out);
   void freeFrame(ThreadState& thread, std::size_t frame, DeadReason reason);

@@ -23,6 +23,7 @@ const char* reasonText(DeadReason reason) {
     case DeadReason::NativeReturned: return "the native method that made it has returned";
     case DeadReason::ThreadDetached: return "its thread has detached";
     case DeadReason::DeletedGlobal: return "deleted with DeleteGlobalRef";
+    case DeadReason::DeletedWeakGlobal: return "deleted with DeleteWeakGlobalRef";
   }
   return "?";
 }
@@ -44,12 +45,12 @@ jobject State::newLocalIn(ThreadState& thread, std::size_t frame, const ObjPtr& 
   return reinterpret_cast<jobject>(id);
 }
 
-jobject State::newGlobal(const ObjPtr& obj) {
+jobject State::newGlobal(const ObjPtr& obj, RefKind kind) {
   if (!obj) return nullptr;
   const std::uintptr_t id = nextRef;
   nextRef += kRefStep;
-  refs[id] = RefEntry{obj, RefKind::Global, nullptr, 0};
-  ++globalCount;
+  refs[id] = RefEntry{obj, kind, nullptr, 0};
+  ++(kind == RefKind::WeakGlobal ? weakGlobalCount : globalCount);
   return reinterpret_cast<jobject>(id);
 }
 
@@ -68,7 +69,7 @@ bool State::resolve(const ThreadState& thread, jobject ref, const std::string& f
   out.reset();
   if (!ref) return true;
   const auto it = refs.find(reinterpret_cast<std::uintptr_t>(ref));
-  if (it != refs.end() && (it->second.kind == RefKind::Global || it->second.owner == &thread)) {
+  if (it != refs.end() && (it->second.kind != RefKind::Local || it->second.owner == &thread)) {
     out = it->second.obj;
     return true;
   }

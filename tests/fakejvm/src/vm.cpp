@@ -106,6 +106,22 @@ bool Vm::hasClass(const std::string& name) const {
   return state_->classes.count(name) != 0;
 }
 
+Object Vm::classObject(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(state_->mu);
+  const auto it = state_->classes.find(name);
+  return it != state_->classes.end() ? Object(it->second->mirror) : Object();
+}
+
+void Vm::setClassLoader(const std::string& className, const Object& loader) {
+  std::lock_guard<std::mutex> lock(state_->mu);
+  const auto it = state_->classes.find(className);
+  if (it == state_->classes.end()) {
+    detail::reportMisuse("Vm::setClassLoader: no class " + className);
+    return;
+  }
+  it->second->loader = loader.impl();
+}
+
 Object Vm::newObject(const std::string& className, const std::string& signature, const Args& args) {
   std::unique_lock<std::mutex> lock(state_->mu);
   detail::ThreadState* t = attachedCaller(*state_, "Vm::newObject");
@@ -213,6 +229,11 @@ std::size_t Vm::liveLocalRefs(std::thread::id thread) const {
 std::size_t Vm::liveGlobalRefs() const {
   std::lock_guard<std::mutex> lock(state_->mu);
   return state_->globalCount;
+}
+
+std::size_t Vm::liveWeakGlobalRefs() const {
+  std::lock_guard<std::mutex> lock(state_->mu);
+  return state_->weakGlobalCount;
 }
 
 std::vector<Object> Vm::globalRefTargets() const {

@@ -29,14 +29,14 @@ TEST_F(FunctionTableTest, UnimplementedSlotsRecordTheirNameAndReturnZero) {
   EXPECT_EQ(nullptr, env->AllocObject(cls));
   EXPECT_EQ(0, env->functions->CallStaticIntMethod(env, cls, nullptr, 1, 2.0, jlong{3}));
   EXPECT_EQ(0, env->CallStaticIntMethod(cls, nullptr, 1, 2.0, jlong{3}));
-  EXPECT_EQ(nullptr, env->NewWeakGlobalRef(obj));
+  EXPECT_EQ(nullptr, env->NewDirectByteBuffer(nullptr, 0));
   EXPECT_EQ(0, env->MonitorEnter(obj));
   EXPECT_THAT(vm.takeViolations(),
               ElementsAre(HasSubstr("unimplemented: GetFieldID"), HasSubstr("unimplemented: SetIntField"),
                           HasSubstr("unimplemented: GetStaticDoubleField"), HasSubstr("unimplemented: AllocObject"),
                           HasSubstr("unimplemented: CallStaticIntMethod"),
                           HasSubstr("unimplemented: CallStaticIntMethodV"),
-                          HasSubstr("unimplemented: NewWeakGlobalRef"), HasSubstr("unimplemented: MonitorEnter")));
+                          HasSubstr("unimplemented: NewDirectByteBuffer"), HasSubstr("unimplemented: MonitorEnter")));
   // The calls above left the stack as they found it (their parameters match jni.h): this still works.
   EXPECT_EQ(1, env->GetStringLength(static_cast<jstring>(obj)));
 }

@@ -120,6 +120,22 @@ TEST_F(ReferencesTest, DeletingAReferenceWithTheWrongFunctionIsAViolation) {
   env->DeleteGlobalRef(global);
 }
 
+TEST_F(ReferencesTest, AWeakGlobalReferenceNamesItsObjectUntilDeletedWithItsOwnFunction) {
+  const jobject local = vm.newLocalRef(thing);
+  const jweak weak = env->NewWeakGlobalRef(local);
+  ASSERT_NE(nullptr, weak);
+  EXPECT_EQ(JNIWeakGlobalRefType, env->GetObjectRefType(weak));
+  EXPECT_TRUE(env->IsSameObject(weak, local));
+  EXPECT_EQ(0u, vm.liveGlobalRefs());
+  EXPECT_EQ(1u, vm.liveWeakGlobalRefs());
+  env->DeleteGlobalRef(weak);
+  EXPECT_THAT(onlyViolation(), HasSubstr("Invalid global JNI handle passed to DeleteGlobalRef (a weak global reference)"));
+  env->DeleteWeakGlobalRef(weak);
+  EXPECT_EQ(0u, vm.liveWeakGlobalRefs());
+  env->IsSameObject(weak, local);
+  EXPECT_THAT(onlyViolation(), HasSubstr("deleted with DeleteWeakGlobalRef"));
+}
+
 TEST_F(ReferencesTest, AGlobalReferenceLeftBehindShowsInTheCounts) {
   const auto leakyNative = [](JNIEnv* e, jobject self) { e->NewGlobalRef(self); };
   {

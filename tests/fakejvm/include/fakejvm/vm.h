@@ -76,6 +76,11 @@ class Vm {
   // Throwable and the usual exceptions and errors, and java/util/Vector.
   ClassBuilder defineClass(const std::string& name, const std::string& superName = "java/lang/Object");
   bool hasClass(const std::string& name) const;
+  // The java/lang/Class object of a defined class (null Object when there is none).
+  Object classObject(const std::string& name) const;
+  // Makes `loader` (an instance of java/lang/ClassLoader or a subclass) the loader that defined the
+  // class, as Class.getClassLoader() reports it; a null Object gives it back to the bootstrap loader.
+  void setClassLoader(const std::string& className, const Object& loader);
 
   // Objects made as Java code would make them (no JNI references, no checks, no call log entries).
   Object newObject(const std::string& className, const std::string& constructorSignature = "()V",
@@ -101,6 +106,7 @@ class Vm {
   std::size_t liveLocalRefs() const;
   std::size_t liveLocalRefs(std::thread::id thread) const;
   std::size_t liveGlobalRefs() const;
+  std::size_t liveWeakGlobalRefs() const;
   std::vector<Object> globalRefTargets() const;
   // GetStringChars, GetStringUTFChars, GetByteArrayElements results not yet released.
   std::size_t outstandingPins() const;

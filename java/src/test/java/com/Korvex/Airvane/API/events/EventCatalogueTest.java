@@ -1,6 +1,5 @@
 package com.Korvex.Airvane.API.events;
 
-import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -100,23 +99,7 @@ class EventCatalogueTest {
     }
 
     private static void assertArguments(Row row, Heard call) {
-        assertEquals(row.listenerMethod(), call.method(), row.name());
-        assertEquals(row.arguments().size(), call.arguments().length, row.name() + ": arguments");
-        for (int i = 0; i < call.arguments().length; i++) {
-            String where = row.name() + ": argument " + (i + 1);
-            Object expected = row.arguments().get(i);
-            Object actual = call.arguments()[i];
-            if (expected instanceof byte[] bytes) {
-                assertArrayEquals(bytes, (byte[]) actual, where);
-            } else if (expected instanceof ValueOf value) {
-                assertEquals(value.type(), actual == null ? null : actual.getClass(), where);
-                assertEquals(value.fields(), EventRows.fieldsOf(actual), where);
-            } else {
-                // The boxed type is part of the expectation: an int must not arrive as a long or a byte.
-                assertEquals(expected.getClass(), actual == null ? null : actual.getClass(), where + " type");
-                assertEquals(expected, actual, where);
-            }
-        }
+        EventRows.assertHeard(row, call.method(), call.arguments());
         assertNotSame(Thread.currentThread(), call.thread(), row.name() + ": delivered on the event thread");
     }
 

@@ -1,5 +1,8 @@
 package com.Korvex.Airvane.API.events;
 
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
@@ -30,6 +33,30 @@ final class EventRows {
 
     /** A value object the listener must receive, by its getters' results in constructor order. */
     record ValueOf(Class<?> type, List<Object> fields) {
+    }
+
+    /**
+     * Fails unless {@code method} and {@code arguments} are what the row's listener method must receive:
+     * the same boxed types (an int must not arrive as a long or a byte), the same bytes, and value objects
+     * of the expected class (of the expected class loader, too) with the expected getters' results.
+     */
+    static void assertHeard(Row row, String method, Object[] arguments) {
+        assertEquals(row.listenerMethod(), method, row.name());
+        assertEquals(row.arguments().size(), arguments.length, row.name() + ": arguments");
+        for (int i = 0; i < arguments.length; i++) {
+            String where = row.name() + ": argument " + (i + 1);
+            Object expected = row.arguments().get(i);
+            Object actual = arguments[i];
+            if (expected instanceof byte[] bytes) {
+                assertArrayEquals(bytes, (byte[]) actual, where);
+            } else if (expected instanceof ValueOf value) {
+                assertEquals(value.type(), actual == null ? null : actual.getClass(), where);
+                assertEquals(value.fields(), fieldsOf(actual), where);
+            } else {
+                assertEquals(expected.getClass(), actual == null ? null : actual.getClass(), where + " type");
+                assertEquals(expected, actual, where);
+            }
+        }
     }
 
     /** The getters of a received value object, in the order of its constructor's parameters. */
