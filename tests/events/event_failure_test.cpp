@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "event_callbacks.h"
 #include "event_fixture.h"
@@ -194,6 +197,59 @@ TEST_F(CodesWithoutCaseTest, AreTracedAndHandedBackOnly) {
   EXPECT_TRUE(CallbackCalls().empty());
   EXPECT_TRUE(vm_.calls().empty()) << "no object was made and no method called";
   EXPECT_EQ(TraceLines(), expected);
+}
+
+// ---- Value classes through the class loader of the API object's class ---------------------------------
+
+// An application's own loader for the API's class: it knows the value classes that `known` names
+// (binary names, with dots) and no others, and remembers what it was asked.
+class ApplicationLoaderTest : public UndeliveredFixture {
+ protected:
+  void OpenWithLoader(std::set<std::string> known) {
+    Open();
+    vm_.defineClass("test/ApplicationLoader", "java/lang/ClassLoader")
+        .method("loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",
+                [this, known](fakejvm::Env& env, fakejvm::Object&, const fakejvm::Args& args) -> fakejvm::Value {
+                  const std::string name = args[0].asObject().utf8();
+                  if (known.count(name) == 0) {
+                    env.throwNew("java/lang/ClassNotFoundException", name);
+                    return fakejvm::Value(nullptr);
+                  }
+                  std::string jniName = name;
+                  for (char& c : jniName) c = c == '.' ? '/' : c;
+                  return fakejvm::Value(vm_.classObject(jniName));
+                });
+    vm_.setClassLoader(bridge_test::kApiClass, vm_.newObject("test/ApplicationLoader"));
+  }
+
+  std::vector<std::string> NamesAsked() const {
+    std::vector<std::string> names;
+    for (const fakejvm::CallRecord& call : vm_.callsTo("loadClass")) names.push_back(call.args[0].asObject().utf8());
+    return names;
+  }
+};
+
+TEST_F(ApplicationLoaderTest, SuppliesEveryValueClassByItsBinaryName) {
+  OpenWithLoader({"com.Korvex.Airvane.API.eConnectionInfo", "com.Korvex.Airvane.API.eNetworkCapabilities",
+                  "com.Korvex.Airvane.API.eNetworkStatus", "com.Korvex.Airvane.API.eNetworkAdapters"});
+  const uint32_t codes[] = {262, 274, 277, 301};
+  for (uint32_t code : codes) Post(FirstRowOf(code).record);
+  Settle();
+  const std::vector<fakejvm::CallRecord> callbacks = CallbackCalls();
+  ASSERT_EQ(callbacks.size(), 4u);
+  for (size_t i = 0; i < callbacks.size(); ++i) {
+    EXPECT_TRUE(CheckArguments(callbacks[i].method, callbacks[i].args, FirstRowOf(codes[i]).arguments, vm_.calls()));
+  }
+  EXPECT_EQ(NamesAsked(), (std::vector<std::string>{"com.Korvex.Airvane.API.eConnectionInfo",
+                                                   "com.Korvex.Airvane.API.eNetworkCapabilities",
+                                                   "com.Korvex.Airvane.API.eNetworkStatus",
+                                                   "com.Korvex.Airvane.API.eNetworkAdapters"}));
+}
+
+TEST_F(ApplicationLoaderTest, AClassItDoesNotKnowIsTracedAsAFailedFiring) {
+  OpenWithLoader({"com.Korvex.Airvane.API.eConnectionInfo"});
+  ExpectUndelivered(FirstRowOf(277).record, "API Failed firing eMsg_NetworkStatus.");
+  EXPECT_EQ(NamesAsked(), std::vector<std::string>{"com.Korvex.Airvane.API.eNetworkStatus"});
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ TEST_F(EventDeliveryTest, ACallbackThatThrowsDoesNotStopTheNextEvent) {
   EXPECT_EQ((std::vector<TraceLine>{MessageLine(1, throwing), MessageLine(1, next)}), TraceLines());
 }
 
-// Without room for the dispatch's local frame the event cannot be delivered; it is still handed back,
-// the OutOfMemoryError is cleared and the next event goes through.
+// Without room for the dispatch's local frame the event cannot be delivered; it is still traced and
+// handed back, the OutOfMemoryError is cleared and the next event goes through.
 TEST_F(EventDeliveryTest, AnEventWithoutRoomForItsLocalFrameIsHandedBack) {
   vm.failAllocations(fakejvm::Alloc::LocalFrame, 1);
   const int starved = PostEvent(RecordBytes(279).Param(1, 1));
@@ -165,6 +165,9 @@ TEST_F(EventDeliveryTest, AnEventWithoutRoomForItsLocalFrameIsHandedBack) {
   const std::vector<fakejvm::CallRecord> calls = vm.callsTo(kInRange);
   ASSERT_EQ(1u, calls.size());
   EXPECT_EQ(fakejvm::Args{-1}, calls[0].args);
+  const std::vector<TraceLine> lines = TraceLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(MessageLine(1, starved), lines.front()) << "the starved event is traced like any other";
 }
 
 // Every dispatch frees what it made: the idle event thread holds no local reference, after one event
