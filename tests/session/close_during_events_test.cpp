@@ -103,6 +103,51 @@ TEST_F(CloseDuringEventsTest, ACloseWhileACallbackBlocksReturnsAndQueuedRecordsG
   EXPECT_EQ(1, ServiceCalls("eCloseApi"));
 }
 
+// An application closes and reopens while a callback of the old session blocks (on a lock the
+// application holds, say): the reopen waits for no callback. The new session's events run on its own
+// thread; the old thread still hands back what was queued behind the blocked callback.
+TEST_F(CloseDuringEventsTest, AReopenWhileAnOldCallbackBlocksStartsANewSessionAtOnce) {
+  const fakejvm::Object api = NewApi();
+  ASSERT_EQ(0, Open(api));
+  Gate entered;
+  Gate release;
+  onInRange = [&](fakejvm::Env&, fakejvm::Object&, const fakejvm::Args& args) {
+    if (args[0].asInt() != 0) return;
+    entered.Open();
+    release.Wait();
+  };
+  std::vector<int> records{PostEvent(RecordBytes(279).Param(1, 0))};
+  ASSERT_TRUE(entered.Wait());
+  records.push_back(PostEvent(RecordBytes(279).Param(1, 1)));  // queued behind the blocked callback
+
+  std::future<jint> reopening = std::async(std::launch::async, [&] {
+    fakejvm::AttachedThread caller(vm, "application");
+    fakejvm::NativeCall call(vm);
+    const jint closed = closeApi_(call.env(), call.ref(api));
+    return closed != 0 ? closed : openApi_(call.env(), call.ref(api));
+  });
+  const bool returnedWhileBlocked = reopening.wait_for(bridge_test::kGenerous) == std::future_status::ready;
+  if (returnedWhileBlocked) records.push_back(PostEvent(RecordBytes(279).Param(1, 2)));
+  // A call is logged when it returns: the new session's event while the old callback still blocks.
+  const bool newSessionHeard = returnedWhileBlocked && WaitForCalls(kInRange, 1);
+  release.Open();
+  ASSERT_TRUE(returnedWhileBlocked) << "eOpenApi waited for the old session's callback";
+  EXPECT_EQ(0, reopening.get());
+  for (int record : records) ASSERT_NE(0, record);
+
+  ASSERT_TRUE(lumapi_ctl_wait_all_freed(bridge_test::kGenerousMs));
+  for (int record : records) EXPECT_EQ(1, lumapi_ctl_freed_count(record));
+  const std::vector<fakejvm::CallRecord> calls = vm.callsTo(kInRange);
+  EXPECT_TRUE(newSessionHeard);
+  ASSERT_EQ(2u, calls.size()) << "the record queued at the close reaches no callback";
+  EXPECT_EQ(fakejvm::Args{2}, calls[0].args);
+  EXPECT_EQ(fakejvm::Args{0}, calls[1].args);
+  EXPECT_NE(calls[0].thread, calls[1].thread);
+  EXPECT_EQ(0, Close(api));
+  EXPECT_EQ(2, ServiceCalls("eOpenApi"));
+  EXPECT_EQ(2, ServiceCalls("eCloseApi"));
+}
+
 // A callback that closes and reopens runs on the event thread, which the new open must not wait for.
 // The new session gets a thread of its own, and the old thread's end leaves it alone.
 TEST_F(CloseDuringEventsTest, ACallbackThatClosesAndReopensStartsAWorkingSession) {
