@@ -1,9 +1,9 @@
 #include "java_string.h"
 
-#include <new>
 #include <utility>
 
 #include "binding/jni_helpers.h"
+#include "native_buffer.h"
 
 namespace {
 
@@ -49,12 +49,14 @@ WideText JavaStringToWide(JNIEnv* env, jstring string, bool nullIfEmpty) {
     return text;
   }
   // Room for twice the text, as the service library has always been given; only n + 1 units are used.
-  const size_t capacity = 2 * n + 2;
-  WCHAR* units = new (std::nothrow) WCHAR[capacity];
-  if (units == nullptr) {
-    ThrowJava(env, "java/lang/OutOfMemoryError", "no room to copy a string for the service library");
+  // A length whose buffer would pass the largest is refused before 2n + 2 is formed: in 32 bits it wraps.
+  if (n > (kLargestBufferUnits - 2) / 2) {
+    ThrowOutOfMemory(env, "a string too long to copy for the service library");
     return text;
   }
+  const size_t capacity = 2 * n + 2;
+  WCHAR* const units = NewUnits(env, capacity, "no room to copy a string for the service library").release();
+  if (units == nullptr) return text;
   text.units_ = units;
   text.capacity_ = capacity;
   for (size_t i = 0; i <= n; ++i) units[i] = 0;

@@ -2,6 +2,7 @@
 #include <jni.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,8 @@
 
 #include "java_string.h"
 #include "native_arguments.h"
+#include "native_boundary.h"
+#include "native_buffer.h"
 #include "service/service_api.h"
 
 namespace {
@@ -29,12 +32,10 @@ struct NamesText {
 template <typename Request>
 int FetchNames(JNIEnv* env, Request request, NamesText* text) {
   for (int size : {kFirstUnits, kSecondUnits}) {
-    text->units.reset(new (std::nothrow) WCHAR[size]());
+    text->units = NewUnits(env, static_cast<size_t>(size), "no room for the names text");
     text->size = size;
-    if (!text->units) {
-      ThrowJava(env, "java/lang/OutOfMemoryError", "no room for the names text");
-      return STATUS_SUCCESS;  // the pending error is what the caller sees
-    }
+    if (!text->units) return STATUS_SUCCESS;  // the pending OutOfMemoryError is what the caller sees
+    std::fill_n(text->units.get(), size, WCHAR{0});
     const int status = request(text->units.get(), size - 1);
     if (status != STATUS_NAMES_BUFFER_TOO_SMALL || size == kSecondUnits) return status;
   }
@@ -63,8 +64,10 @@ int WriteNamesFile(const WideText& fileName, const NamesText& text) {
   std::filesystem::path path;
   try {
     path = std::filesystem::path(std::u16string(reinterpret_cast<const char16_t*>(fileName.get()), fileName.length()));
+  } catch (const std::bad_alloc&) {
+    throw;  // no room, not a bad name: the native's boundary makes it OutOfMemoryError
   } catch (const std::exception&) {
-    return BRIDGE_STATUS_FILE_OPEN_FAILED;
+    return BRIDGE_STATUS_FILE_OPEN_FAILED;  // a name the file system's encoding cannot hold
   }
   std::ofstream file(path, std::ios::out);
   if (!file.is_open()) return BRIDGE_STATUS_FILE_OPEN_FAILED;
@@ -74,15 +77,18 @@ int WriteNamesFile(const WideText& fileName, const NamesText& text) {
 }
 
 // The file name is read before the service is asked, so that a name that cannot be read stops the native
-// with its exception pending and no request made.
+// with its exception pending and no request made. The conversion and the file use standard containers
+// and streams, whose failures end the native at its boundary.
 template <typename Request>
 jint NamesToFile(JNIEnv* env, jstring fileName, Request request) {
-  const WideText name = JavaStringToWide(env, fileName, false);
-  if (!name.ok()) return 0;
-  NamesText text;
-  const int status = FetchNames(env, request, &text);
-  if (status != STATUS_SUCCESS || env->ExceptionCheck()) return status;
-  return WriteNamesFile(name, text);
+  return CatchAtNativeBoundary(env, [&]() -> jint {
+    const WideText name = JavaStringToWide(env, fileName, false);
+    if (!name.ok()) return 0;
+    NamesText text;
+    const int status = FetchNames(env, request, &text);
+    if (status != STATUS_SUCCESS || env->ExceptionCheck()) return status;
+    return WriteNamesFile(name, text);
+  });
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "native_arguments.h"
 
-#include <string>
+#include <stdio.h>
 
 bool RequireNonNull(JNIEnv* env, jobject reference, const char* parameter) {
   if (reference != nullptr) return true;
-  const std::string message = std::string(parameter) + " is null";
-  ThrowJava(env, "java/lang/NullPointerException", message.c_str());
+  // A fixed buffer: the message is made without an allocation that could fail inside the native.
+  char message[64];
+  snprintf(message, sizeof message, "%s is null", parameter);
+  ThrowJava(env, "java/lang/NullPointerException", message);
   return false;
 }
 

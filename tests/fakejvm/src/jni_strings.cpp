@@ -1,5 +1,6 @@
 // JNI functions about java/lang/String: making strings and lending their units.
 #include <cstring>
+#include <string>
 
 #include "entry.h"
 #include "jni_tables.h"
@@ -18,6 +19,14 @@ bool resolveString(Entry& e, jstring str, ObjPtr& out) {
     return false;
   }
   return true;
+}
+
+// False, as a violation, for a string that only reports its length: it has no units to hand out.
+bool holdsItsUnits(Entry& e, const ObjPtr& s) {
+  if (s->reportedLength < 0) return true;
+  e.violation("the units of a string that only reports its length (" + std::to_string(s->reportedLength) +
+              ") were asked for");
+  return false;
 }
 
 jstring JNICALL newString(JNIEnv* env, const jchar* unicode, jsize len) {
@@ -51,13 +60,13 @@ jsize JNICALL getStringLength(JNIEnv* env, jstring str) {
   Entry e(env, "GetStringLength", Pending::Forbidden);
   ObjPtr s;
   if (!e.ok() || !resolveString(e, str, s)) return 0;
-  return static_cast<jsize>(s->chars.size());
+  return s->reportedLength >= 0 ? s->reportedLength : static_cast<jsize>(s->chars.size());
 }
 
 const jchar* JNICALL getStringChars(JNIEnv* env, jstring str, jboolean* isCopy) {
   Entry e(env, "GetStringChars", Pending::Forbidden);
   ObjPtr s;
-  if (!e.ok() || !resolveString(e, str, s)) return nullptr;
+  if (!e.ok() || !resolveString(e, str, s) || !holdsItsUnits(e, s)) return nullptr;
   if (e.state().allocationFails(Alloc::StringChars)) {
     e.raise("java/lang/OutOfMemoryError", "could not copy the string's units");
     return nullptr;
@@ -84,14 +93,14 @@ void JNICALL releaseStringChars(JNIEnv* env, jstring str, const jchar* chars) {
 jsize JNICALL getStringUTFLength(JNIEnv* env, jstring str) {
   Entry e(env, "GetStringUTFLength", Pending::Forbidden);
   ObjPtr s;
-  if (!e.ok() || !resolveString(e, str, s)) return 0;
+  if (!e.ok() || !resolveString(e, str, s) || !holdsItsUnits(e, s)) return 0;
   return static_cast<jsize>(toModifiedUtf8(s->chars).size());
 }
 
 const char* JNICALL getStringUTFChars(JNIEnv* env, jstring str, jboolean* isCopy) {
   Entry e(env, "GetStringUTFChars", Pending::Forbidden);
   ObjPtr s;
-  if (!e.ok() || !resolveString(e, str, s)) return nullptr;
+  if (!e.ok() || !resolveString(e, str, s) || !holdsItsUnits(e, s)) return nullptr;
   if (e.state().allocationFails(Alloc::StringChars)) {
     e.raise("java/lang/OutOfMemoryError", "could not copy the string's text");
     return nullptr;
@@ -113,6 +122,7 @@ void JNICALL releaseStringUTFChars(JNIEnv* env, jstring str, const char* chars) 
 
 // False (with StringIndexOutOfBoundsException pending) when [start, start + len) is outside the string.
 bool regionInside(Entry& e, const ObjPtr& s, jsize start, jsize len, const void* buf) {
+  if (!holdsItsUnits(e, s)) return false;
   if (start < 0 || len < 0 || static_cast<std::size_t>(start) + static_cast<std::size_t>(len) > s->chars.size()) {
     e.raise("java/lang/StringIndexOutOfBoundsException",
             "region " + std::to_string(start) + "+" + std::to_string(len) + " of a string of length " +

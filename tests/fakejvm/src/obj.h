@@ -62,6 +62,8 @@ struct Obj {
 
   // Strings are immutable once made; everything below the mutex may change while threads use the object.
   std::u16string chars;
+  // A string too long to make reports this length instead of its units' (-1: its own), and lends none.
+  jsize reportedLength = -1;
   ClassData* mirrorOf = nullptr;  // Class objects
 
   mutable std::mutex mu;

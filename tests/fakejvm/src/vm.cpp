@@ -143,6 +143,13 @@ Object Vm::newString(const std::u16string& units) {
 
 Object Vm::newStringUtf8(const std::string& text) { return newString(detail::fromUtf8(text)); }
 
+Object Vm::newStringOfReportedLength(jsize length) {
+  std::lock_guard<std::mutex> lock(state_->mu);
+  detail::ObjPtr s = state_->newString(std::u16string());
+  s->reportedLength = length;
+  return Object(s);
+}
+
 Object Vm::newByteArray(const std::vector<jbyte>& bytes) {
   std::lock_guard<std::mutex> lock(state_->mu);
   detail::ObjPtr a = state_->newByteArray(bytes.size());

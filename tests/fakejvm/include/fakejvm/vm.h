@@ -87,6 +87,9 @@ class Vm {
                    const Args& args = Args());
   Object newString(const std::u16string& units);
   Object newStringUtf8(const std::string& text);
+  // A string whose GetStringLength reports `length` units without holding them, for strings too long to
+  // make. Asking for its units or its UTF-8 form is a violation.
+  Object newStringOfReportedLength(jsize length);
   Object newByteArray(const std::vector<jbyte>& bytes);
   Object newObjectArray(const std::string& elementClassName, const std::vector<Object>& elements);
 
