@@ -10,6 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}/bench
 jobs=${LUMAPIJ_JOBS:-$(nproc)}
 
+# JNA for the comparison with a JNA window loop, Google Benchmark for the costs outside the bridge.
+"$root/scripts/install-deps.sh" libjna-java libbenchmark-dev
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMAPIJ_BENCH=ON &&
        cmake --build "$build" -j "$jobs"; } >"$build/build.log" 2>&1; then

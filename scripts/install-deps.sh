@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing. As root it
 # installs them; otherwise it names them and fails.
+#
+#   scripts/install-deps.sh [PACKAGE...]   further packages that one script needs besides (bench.sh)
 set -euo pipefail
 
 # clang and libclang-rt-14-dev (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer): the fuzz target.
 # locales: the locales Wine takes its ANSI code page from, compiled into the build for the code-page tests.
 packages=(cmake make g++ openjdk-17-jdk-headless junit5 googletest g++-mingw-w64-i686 wine wine32:i386
   clang libclang-rt-14-dev locales)
+
+# tmux: a terminal of a chosen size, in which the demo's screen is tested.
+packages+=(tmux "$@")
 
 missing=()
 for p in "${packages[@]}"; do

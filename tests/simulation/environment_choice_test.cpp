@@ -56,7 +56,9 @@ TEST(EnvironmentChoice, TheEnvironmentDecidesUntilAControlFunctionDoes) {
   const std::string expected = Expected();
   ASSERT_TRUE(expected == "course" || expected == "refused" || expected == "off") << "LUMAPIJ_EXPECT=" << expected;
   if (expected == "course") {
+    EXPECT_EQ(LUMAPI_SIM_STATUS_NO_SESSION, eGetSignalStrength(1001)) << "switched on, but no session yet";
     const std::vector<std::vector<uint8_t>> fromEnvironment = Round();
+    EXPECT_EQ(LUMAPI_SIM_STATUS_NO_SESSION, eGetSignalStrength(1001)) << "the session is closed";
     EXPECT_GT(fromEnvironment.size(), 20u);
     const std::string example = ExampleScenario();
     ASSERT_EQ(1, lumapi_sim_on(2024, example.data(), example.size(), nullptr, nullptr));
@@ -64,6 +66,9 @@ TEST(EnvironmentChoice, TheEnvironmentDecidesUntilAControlFunctionDoes) {
     ASSERT_EQ(1, lumapi_sim_on(2025, example.data(), example.size(), nullptr, nullptr));
     EXPECT_NE(fromEnvironment, Round()) << "another seed, another course";
   } else {
+    if (expected == "off") {
+      EXPECT_EQ(0, eGetSignalStrength(1001)) << "switched off, the plain stand-in answers";
+    }
     EventReceiver receiver;
     int value = OPEN_API_VALUE;
     EXPECT_EQ(expected == "refused" ? LUMAPI_SIM_STATUS_BAD_SCENARIO : 0, eOpenApi(receiver.window(), &value));

@@ -3,7 +3,9 @@
 // and the stand-in as it always was once the simulation is off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -219,6 +221,85 @@ TEST_F(SimulatedSession, ARefusedOpenStartsNoSimulation) {
   lumapi_ctl_set_status("eOpenApi", 9, 1);
   EXPECT_EQ(9, Open());
   EXPECT_EQ(0, lumapi_sim_running());
+}
+
+// Requests of every kind (plain, with texts, with out-parameters, names), as a program makes them outside
+// a session. Each returns its status; `touched` says whether an out-parameter was written.
+struct OutsideRequest {
+  const char* name;
+  int (*call)(bool* touched);
+};
+
+const OutsideRequest kOutsideRequests[] = {
+    {"eGetSignalStrength", [](bool*) { return eGetSignalStrength(1001); }},
+    {"eSetBatteryMode", [](bool*) { return eSetBatteryMode(1001, 2); }},
+    {"eGetConnectionInfo", [](bool*) { return eGetConnectionInfo(); }},
+    {"eShutdown", [](bool*) { return eShutdown(); }},
+    {"eLogon", [](bool*) {
+       const std::vector<WCHAR> user = Wide(u"dispatcher");
+       return eLogon(user.data(), nullptr, nullptr, nullptr);
+     }},
+    {"eOpenInterface", [](bool* touched) {
+       int handle = -1;
+       const int status = eOpenInterface(nullptr, nullptr, &handle);
+       *touched = handle != -1;
+       return status;
+     }},
+    {"eGetActiveInterface", [](bool* touched) {
+       int handle = -1;
+       const int status = eGetActiveInterface(&handle);
+       *touched = handle != -1;
+       return status;
+     }},
+    {"eGetStatistics", [](bool* touched) {
+       StatisticsRecord statistics{-1, -1, -1, -1, -1, -1};
+       const int status = eGetStatistics(1001, &statistics);
+       *touched = statistics.bytesSent != -1 || statistics.connectTime != -1;
+       return status;
+     }},
+    {"eGetConnectionNames", [](bool* touched) {
+       WCHAR names[64];
+       std::fill(std::begin(names), std::end(names), static_cast<WCHAR>('#'));
+       const int status = eGetConnectionNames(names, 64);
+       *touched = names[0] != '#';
+       return status;
+     }},
+};
+
+// Every request of the table gets `expected` and writes no out-parameter.
+void ExpectOutsideRequests(int expected, const char* when) {
+  for (const OutsideRequest& request : kOutsideRequests) {
+    bool touched = false;
+    EXPECT_EQ(expected, request.call(&touched)) << request.name << " " << when;
+    EXPECT_FALSE(touched) << request.name << " " << when << ": no value without a session";
+  }
+}
+
+TEST_F(SimulatedSession, RequestsWithoutASessionAreRefusedWithNoSession) {
+  ASSERT_TRUE(SwitchOn(1, "latency 5\n"));
+  ExpectOutsideRequests(LUMAPI_SIM_STATUS_NO_SESSION, "before eOpenApi");
+
+  ASSERT_EQ(0, Open());
+  int handle = -1;
+  ASSERT_EQ(0, LogOnAndOpen(&handle)) << "the session is the simulation's as ever";
+  EXPECT_EQ(0, eGetSignalStrength(handle));
+  ASSERT_TRUE(WaitForType(297));
+  ASSERT_EQ(0, eCloseApi());
+  ExpectOutsideRequests(LUMAPI_SIM_STATUS_NO_SESSION, "after eCloseApi");
+  EXPECT_EQ(0, eCloseApi()) << "closing again is no request";
+
+  lumapi_ctl_set_status("eGetSignalStrength", 7, 1);
+  EXPECT_EQ(7, eGetSignalStrength(1001)) << "a planned status still wins";
+
+  lumapi_sim_off();
+  ExpectOutsideRequests(0, "with the simulation off");
+}
+
+TEST_F(SimulatedSession, AfterARefusedOpenRequestsHaveNoSession) {
+  ASSERT_TRUE(SwitchOn(1, "latency 0\n"));
+  lumapi_ctl_set_status("eOpenApi", 9, 1);
+  EXPECT_EQ(9, Open());
+  ExpectOutsideRequests(LUMAPI_SIM_STATUS_NO_SESSION, "after a refused eOpenApi");
 }
 
 TEST(SimulationChoice, ABadScenarioIsRefusedWithItsLineAndChangesNothing) {

@@ -67,23 +67,29 @@ std::shared_ptr<const Scenario> LoadScenarioFile(const std::string& path, Scenar
   return std::make_shared<const Scenario>(std::move(*scenario));
 }
 
-bool ChoiceFromEnvironment(std::optional<SimulationChoice>* choice, std::string* error) {
-  choice->reset();
+bool EnvironmentSwitch(bool* on, std::string* error) {
   const char* switched = getenv("LUMAPI_SIMULATION");
   const char* scenarioPath = getenv("LUMAPI_SIMULATION_SCENARIO");
-  const char* seedText = getenv("LUMAPI_SIMULATION_SEED");
-  bool on = scenarioPath != nullptr && *scenarioPath != 0;
-  if (switched != nullptr && *switched != 0) {
-    const std::string value = Lower(switched);
-    if (value == "on" || value == "1" || value == "yes" || value == "true") {
-      on = true;
-    } else if (value == "off" || value == "0" || value == "no" || value == "false") {
-      on = false;
-    } else {
-      *error = "LUMAPI_SIMULATION is \"" + std::string(switched) + "\"; it is on or off";
-      return false;
-    }
+  *on = scenarioPath != nullptr && *scenarioPath != 0;
+  if (switched == nullptr || *switched == 0) return true;
+  const std::string value = Lower(switched);
+  if (value == "on" || value == "1" || value == "yes" || value == "true") {
+    *on = true;
+  } else if (value == "off" || value == "0" || value == "no" || value == "false") {
+    *on = false;
+  } else {
+    *error = "LUMAPI_SIMULATION is \"" + std::string(switched) + "\"; it is on or off";
+    return false;
   }
+  return true;
+}
+
+bool ChoiceFromEnvironment(std::optional<SimulationChoice>* choice, std::string* error) {
+  choice->reset();
+  const char* scenarioPath = getenv("LUMAPI_SIMULATION_SCENARIO");
+  const char* seedText = getenv("LUMAPI_SIMULATION_SEED");
+  bool on = false;
+  if (!EnvironmentSwitch(&on, error)) return false;
   if (!on) return true;
   SimulationChoice chosen;
   if (seedText != nullptr && *seedText != 0 && !ParseSeed(seedText, &chosen.seed)) {

@@ -102,9 +102,18 @@ int Simulator::Answer(const char* operation, std::initializer_list<Argument> arg
   return Forward(operation, arguments);
 }
 
+bool Simulator::SwitchedOn() const {
+  if (chosen_) return choice_.has_value();
+  bool on = false;
+  std::string error;  // an unusable switch is eOpenApi's to report
+  return EnvironmentSwitch(&on, &error) && on;
+}
+
 int Simulator::Forward(const char* operation, std::initializer_list<Argument> arguments) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (service_ == nullptr) return STATUS_SUCCESS;
+  // A service answers a request outside a session with a refusal, not with silence. Switched off, the
+  // stand-in stays what its control interface makes of it.
+  if (service_ == nullptr) return SwitchedOn() ? static_cast<int>(LUMAPI_SIM_STATUS_NO_SESSION) : STATUS_SUCCESS;
   const Outcome outcome = service_->Request(ToRequest(operation, arguments), NowMs());
   StoreResults(operation, outcome);
   wake_.notify_all();

@@ -51,6 +51,8 @@ class Simulator {
   void Run();
   int64_t NowMs() const;
   int Forward(const char* operation, std::initializer_list<lumapi_standin::Argument> arguments);
+  // Whether the simulation is on for the next eOpenApi. Called with mutex_ held.
+  bool SwitchedOn() const;
 
   std::mutex mutex_;  // guards everything below
   std::condition_variable wake_;
@@ -68,6 +70,9 @@ class Simulator {
 // LUMAPI_SIMULATION_SEED): std::nullopt when it switches nothing on; false with `error` set when what it
 // names is unusable.
 bool ChoiceFromEnvironment(std::optional<SimulationChoice>* choice, std::string* error);
+// Whether the environment switches the simulation on, without reading a scenario file; false with
+// `error` set when LUMAPI_SIMULATION is neither on nor off.
+bool EnvironmentSwitch(bool* on, std::string* error);
 // Copies a failure into the control interface's error record (null: nowhere).
 void Report(lumapi_sim_error* out, int line, const std::string& message);
 // Reads and parses a scenario file; the message names the file and the line.

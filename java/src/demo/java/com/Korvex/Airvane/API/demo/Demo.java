@@ -26,21 +26,24 @@ public final class Demo {
         try {
             options = Options.parse(args);
         } catch (Options.UsageException e) {
-            if (!e.getMessage().isEmpty()) {
-                System.err.println("demo: " + e.getMessage());
+            if (e.getMessage().isEmpty()) {  // --help: what was asked for, on stdout
+                System.out.println(Options.USAGE);
+                System.exit(0);
+                return;
             }
+            System.err.println("demo: " + e.getMessage());
             System.err.println(Options.USAGE);
-            System.exit(e.getMessage().isEmpty() ? 0 : 3);
+            System.exit(3);
             return;
         }
 
         PrintStream out = terminalStream();
         out.println("lumapij library: " + eWirelessAPI.libraryLocation());
         if (!eWirelessAPI.isLibraryLoaded()) {
-            out.println("lumapij not loaded: " + eWirelessAPI.libraryError().getMessage());
+            System.err.println("lumapij not loaded: " + eWirelessAPI.libraryError().getMessage());
             System.exit(2);
         }
-        String title = chooseService(options, out);
+        String title = chooseService(options, System.err);
         if (title == null) {
             System.exit(3);
         }
@@ -63,8 +66,11 @@ public final class Demo {
         System.exit(status);
     }
 
-    /** Switches the simulation on as the options say; a line for the title, or null after an error. */
-    private static String chooseService(Options options, PrintStream out) {
+    /**
+     * Switches the simulation on as the options say; a line for the title, or null after an error, which
+     * goes to {@code errors}.
+     */
+    private static String chooseService(Options options, PrintStream errors) {
         if (!options.simulation) {
             return "service library";
         }
@@ -77,13 +83,13 @@ public final class Demo {
             Simulation.useBuiltIn(options.seed);
             return "simulated service, seed " + Long.toUnsignedString(options.seed);
         } catch (ScenarioException e) {
-            out.println("scenario not accepted: " + e.getMessage());
+            errors.println("scenario not accepted: " + e.getMessage());
             return null;
         } catch (IOException e) {
-            out.println("cannot read the scenario " + options.scenario + ": " + e);
+            errors.println("cannot read the scenario " + options.scenario + ": " + e);
             return null;
         } catch (UnsatisfiedLinkError e) {
-            out.println("no simulation (" + e.getMessage() + "); on the service library as it is");
+            errors.println("no simulation (" + e.getMessage() + "); on the service library as it is");
             return "service library";
         }
     }

@@ -26,7 +26,8 @@ final class Frame {
         return String.format(Locale.ROOT, "%.1f kB", bytes / 1000.0);
     }
 
-    List<String> draw(MonitorState s) {
+    /** The screen in at most {@code rows} lines: on a short terminal the list of last events shrinks first. */
+    List<String> draw(MonitorState s, int rows) {
         List<String> lines = new ArrayList<>();
         synchronized (s) {
             lines.add(String.format(Locale.ROOT, "%s   %6.1f s", title, s.seconds()));
@@ -53,9 +54,11 @@ final class Frame {
                     + s.packetsReceived + " / " + kilobytes(s.bytesReceived) + "   failed " + s.failures);
             lines.add("Message    " + or(s.lastMessage, ""));
             lines.add("Last events (" + s.eventCount() + " in all)");
+            int slots = Math.max(0, Math.min(MonitorState.LAST_EVENTS, rows - lines.size() - 1));
             List<String> last = s.lastEvents();
-            for (int i = 0; i < MonitorState.LAST_EVENTS; i++) {
-                lines.add(i < last.size() ? last.get(i) : "");
+            List<String> newest = last.subList(Math.max(0, last.size() - slots), last.size());
+            for (int i = 0; i < slots; i++) {
+                lines.add(i < newest.size() ? newest.get(i) : "");
             }
             lines.add("Ctrl-C ends the monitor and closes the session.");
         }

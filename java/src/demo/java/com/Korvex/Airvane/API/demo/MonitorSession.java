@@ -12,6 +12,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
+import java.util.function.BooleanSupplier;
 
 /**
  * One run of the monitor: opens the API, lists the names, logs on, opens an interface, asks for its
@@ -20,6 +21,7 @@ import java.util.concurrent.TimeUnit;
  */
 final class MonitorSession {
     private static final long ANSWER_WAIT_MILLIS = 10_000;
+    private static final long SILENCE_MILLIS = 1000;  // a service that is there has said something by then
     private static final long POLL_MILLIS = 1000;
     private static final long DRAW_MILLIS = 200;
 
@@ -32,6 +34,7 @@ final class MonitorSession {
     private volatile boolean stopRequested;
     private volatile boolean open;
     private eInterfaceHandle handle;
+    private long endNanos;  // when --seconds is up; only with options.runMillis >= 0
 
     MonitorSession(eWirelessAPI api, MonitorState state, Output output, Frame frame, Options options) {
         this.api = api;
@@ -60,6 +63,7 @@ final class MonitorSession {
 
     /** The whole run; returns the exit status (0 when the session opened and closed as it should). */
     int run() throws InterruptedException {
+        endNanos = System.nanoTime() + Math.max(0, options.runMillis) * 1_000_000L;
         try {
             return monitor();
         } finally {
@@ -82,16 +86,14 @@ final class MonitorSession {
             output.line("eLogon: status " + status);
             return 1;
         }
-        if (!state.await(() -> state.logonResult != null || stopRequested, ANSWER_WAIT_MILLIS)) {
-            output.line("no answer to eLogon within " + ANSWER_WAIT_MILLIS / 1000 + " s; going on");
-        }
+        awaitAnswer("eLogon", () -> state.logonResult != null);
         synchronized (state) {
             if (state.logonResult != null && state.logonResult != 0) {
                 output.line("the logon was refused (result " + state.logonResult + ")");
                 return 1;
             }
         }
-        if (stopRequested) {
+        if (stopRequested || timeUp()) {
             return 0;
         }
 
@@ -115,29 +117,67 @@ final class MonitorSession {
         synchronized (state) {
             state.connection = connection;
         }
-        state.await(() -> state.openResult != null || stopRequested, ANSWER_WAIT_MILLIS);
+        if (serviceSpoke()) {  // a silent service was waited for once already
+            awaitAnswer("eOpenInterface", () -> state.openResult != null);
+        }
         api.eSetActiveInterface(handle);
         api.eGetConnectionInfo();
         api.eGetNetworkCapabilities(handle);
 
-        long end = options.runMillis < 0 ? Long.MAX_VALUE : System.nanoTime() + options.runMillis * 1_000_000L;
-        long nextPoll = 0;
-        while (!stopRequested && System.nanoTime() < end) {
+        long nextPoll = System.nanoTime();
+        while (!stopRequested && !timeUp()) {
             long now = System.nanoTime();
-            if (now >= nextPoll) {
+            if (now - nextPoll >= 0) {
                 poll();
                 nextPoll = now + POLL_MILLIS * 1_000_000L;
             }
-            output.frame(frame.draw(state));
-            long sleep = Math.min(DRAW_MILLIS, Math.max(1, (end - System.nanoTime()) / 1_000_000L));
+            output.frame(frame.draw(state, output.rows()));
+            long sleep = Math.max(1, millisLeft(DRAW_MILLIS));
             synchronized (state) {
                 if (!stopRequested) {
                     state.wait(sleep);
                 }
             }
         }
-        output.frame(frame.draw(state));
+        output.frame(frame.draw(state, output.rows()));
         return 0;
+    }
+
+    private boolean timeUp() {
+        return options.runMillis >= 0 && System.nanoTime() - endNanos >= 0;
+    }
+
+    /** {@code millis}, or less when --seconds is up sooner (0 once it is up). */
+    private long millisLeft(long millis) {
+        if (options.runMillis < 0) {
+            return millis;
+        }
+        return Math.max(0, Math.min(millis, (endNanos - System.nanoTime()) / 1_000_000L));
+    }
+
+    private boolean serviceSpoke() {
+        return state.eventCount() > 0;
+    }
+
+    /**
+     * Waits for the answer to {@code request}, at most ten seconds and never past --seconds. A service
+     * that has not said a word after a second is most likely not there: the user hears so at once rather
+     * than at the end of the wait.
+     */
+    private void awaitAnswer(String request, BooleanSupplier answered) throws InterruptedException {
+        BooleanSupplier done = () -> answered.getAsBoolean() || stopRequested;
+        long silence = millisLeft(SILENCE_MILLIS);
+        if (state.await(done, silence) || silence < SILENCE_MILLIS) {
+            return;  // answered, stopped, or --seconds is up
+        }
+        if (!serviceSpoke()) {
+            output.line("no event from the service within " + SILENCE_MILLIS / 1000 + " s of " + request
+                    + ": no service answers (is it running?)");
+        }
+        long rest = millisLeft(ANSWER_WAIT_MILLIS - SILENCE_MILLIS);
+        if (!state.await(done, rest) && rest == ANSWER_WAIT_MILLIS - SILENCE_MILLIS) {
+            output.line("no answer to " + request + " within " + ANSWER_WAIT_MILLIS / 1000 + " s; going on");
+        }
     }
 
     /** The requests whose answers keep the screen up to date. */

@@ -62,10 +62,9 @@ final class Options {
                 case "--help":
                     throw new UsageException("");
                 default:
-                    // A bare number is a run time in milliseconds, as the first demo took it.
-                    if (arg.matches("[0-9]+")) {
-                        options.runMillis = Long.parseLong(arg);
-                        break;
+                    // Every value follows its option: a bare number would leave open what it counts.
+                    if (arg.matches("[0-9][0-9.]*")) {
+                        throw new UsageException(arg + " follows no option (a run time is --seconds N)");
                     }
                     throw new UsageException("unknown argument " + arg);
             }

@@ -24,6 +24,11 @@ abstract class Output {
     /** Each event line as it comes. */
     abstract void event(String line);
 
+    /** How many lines a frame may have; as many as it likes unless the output is a screen. */
+    int rows() {
+        return Integer.MAX_VALUE;
+    }
+
     /** The monitor is done: leave the terminal as it was found. */
     void finish() {
         out.flush();
@@ -31,19 +36,39 @@ abstract class Output {
 
     /** Redraws the screen over its previous self with ANSI cursor movements. */
     static final class Ansi extends Output {
-        private final int width;
+        private static final long ASK_NANOS = 1_000_000_000L;  // a resized terminal is seen within a second
+
+        private TerminalSize size;
+        private long askedAt;
         private int drawn;
 
         Ansi(PrintStream out) {
             super(out);
-            int columns = 100;
-            try {
-                columns = Integer.parseInt(System.getenv().getOrDefault("COLUMNS", "100"));
-            } catch (NumberFormatException e) {
-                // keep 100
-            }
-            width = Math.max(40, columns) - 1;  // a line that wraps would throw the redrawing off
+            size = TerminalSize.ask();
+            askedAt = System.nanoTime();
             out.print("\u001b[?25l");  // no blinking cursor over the screen
+        }
+
+        /** The terminal's size, asked again now and then; a new size starts a clean screen. */
+        private TerminalSize size() {
+            long now = System.nanoTime();
+            if (now - askedAt >= ASK_NANOS) {
+                askedAt = now;
+                TerminalSize asked = TerminalSize.ask();
+                if (!asked.equals(size)) {
+                    size = asked;
+                    // The terminal has rewrapped what was drawn: counting lines back up no longer works.
+                    out.print("\u001b[H\u001b[2J");
+                    drawn = 0;
+                }
+            }
+            return size;
+        }
+
+        @Override
+        int rows() {
+            // The cursor rests on the row below the frame: one row more and the top would scroll away.
+            return Math.max(1, size().rows - 1);
         }
 
         @Override
@@ -54,17 +79,19 @@ abstract class Output {
 
         @Override
         void frame(List<String> lines) {
+            int width = Math.max(1, size().columns - 1);  // a line that wraps would throw the redrawing off
+            List<String> fitting = lines.size() > rows() ? lines.subList(0, rows()) : lines;
             StringBuilder screen = new StringBuilder();
             if (drawn > 0) {
                 screen.append(String.format(Locale.ROOT, "\u001b[%dA", drawn));
             }
-            for (String line : lines) {
+            for (String line : fitting) {
                 String shown = line.length() > width ? line.substring(0, width) : line;
                 screen.append("\r\u001b[2K").append(shown).append('\n');
             }
             out.print(screen);
             out.flush();
-            drawn = lines.size();
+            drawn = fitting.size();
         }
 
         @Override

@@ -40,18 +40,39 @@ class DemoMonitorTest {
         return runner.getParentFile().getParentFile().toPath().resolve("docs/examples/delivery-round.scenario");
     }
 
-    private static ChildRun runDemo(Path folder, String... arguments) throws Exception {
+    private static List<String> demoCommand(String... arguments) {
         List<String> command = new ArrayList<>();
         command.add(new File(System.getProperty("java.home"), "bin/java").getPath());
         command.add("-Xcheck:jni");
         command.add("-Djava.library.path=" + TestLibraries.binFolder());
         command.addAll(Arrays.asList("-jar", demoJar().getPath()));
         command.addAll(Arrays.asList(arguments));
+        return command;
+    }
+
+    private static ChildRun runDemo(Path folder, String... arguments) throws Exception {
         File log = folder.resolve("demo.log").toFile();
-        ChildRun run = ChildRun.run("the demo", new ProcessBuilder(command).directory(folder.toFile()), log,
-                TIMEOUT_SECONDS);
+        ChildRun run = ChildRun.run("the demo", new ProcessBuilder(demoCommand(arguments)).directory(folder.toFile()),
+                log, TIMEOUT_SECONDS);
         assertFalse(ChildRun.JNI_MISUSE.matcher(run.output()).find(), run.describe());
         return run;
+    }
+
+    /** What the demo printed to stdout and to stderr, each on its own. */
+    private record Streams(int exitStatus, String out, String err) {
+        String describe() {
+            return "exit " + exitStatus + "\nstdout:\n" + out + "stderr:\n" + err;
+        }
+    }
+
+    private static Streams runDemoApart(Path folder, String... arguments) throws Exception {
+        File errors = folder.resolve("demo.err").toFile();
+        ChildRun run = ChildRun.runApart("the demo", new ProcessBuilder(demoCommand(arguments)).directory(folder.toFile()),
+                folder.resolve("demo.out").toFile(), errors, TIMEOUT_SECONDS);
+        Streams streams = new Streams(run.exitStatus(), run.output(),
+                new String(Files.readAllBytes(errors.toPath()), StandardCharsets.UTF_8));
+        assertFalse(ChildRun.JNI_MISUSE.matcher(streams.err() + streams.out()).find(), streams.describe());
+        return streams;
     }
 
     @BeforeEach
@@ -90,14 +111,140 @@ class DemoMonitorTest {
     void aBrokenScenarioOrCommandLineIsReportedAndEndsWith3(@TempDir Path folder) throws Exception {
         Path broken = folder.resolve("broken.scenario");
         Files.write(broken, "tick 100ms\nat 10 SignalStrength percent=4l\n".getBytes(StandardCharsets.UTF_8));
-        ChildRun scenario = runDemo(folder, "--scenario", broken.toString());
+        Streams scenario = runDemoApart(folder, "--scenario", broken.toString());
         assertEquals(3, scenario.exitStatus(), scenario.describe());
-        assertTrue(scenario.output().contains("scenario not accepted: broken.scenario:2: percent: '4l' is not a number"),
+        assertTrue(scenario.err().contains("scenario not accepted: broken.scenario:2: percent: '4l' is not a number"),
                 scenario.describe());
+        assertFalse(scenario.out().contains("scenario"), "the error goes to stderr alone\n" + scenario.describe());
 
-        ChildRun usage = runDemo(folder, "--seconds");
+        Streams usage = runDemoApart(folder, "--seconds");
         assertEquals(3, usage.exitStatus(), usage.describe());
-        assertTrue(usage.output().contains("demo: --seconds needs a value"), usage.describe());
-        assertTrue(usage.output().contains("usage: demo"), usage.describe());
+        assertTrue(usage.err().contains("demo: --seconds needs a value"), usage.describe());
+        assertTrue(usage.err().contains("usage: demo"), usage.describe());
+        assertEquals("", usage.out(), usage.describe());
+    }
+
+    /**
+     * The command line's rules, each case in a demo of its own: what is asked for (the help) goes to
+     * stdout and ends with 0, what is wrong goes to stderr with the usage and ends with 3, and stdout
+     * stays empty then. None of these gets as far as loading the library.
+     */
+    @Test
+    void theHelpGoesToStdoutAndEveryMistakeToStderr(@TempDir Path folder) throws Exception {
+        String[][] cases = {
+            // arguments, then the message on stderr ("" for the help, which is on stdout)
+            {"--help", ""},
+            {"-h", ""},
+            {"--seconds 2 --help", ""},
+            {"100", "demo: 100 follows no option (a run time is --seconds N)"},
+            {"--seconds 1 2.5", "demo: 2.5 follows no option (a run time is --seconds N)"},
+            {"--seconds -1", "demo: --seconds takes a number from 0 to 86400, not -1"},
+            {"--seconds 86401", "demo: --seconds takes a number from 0 to 86400, not 86401"},
+            {"--seconds ten", "demo: --seconds takes a number from 0 to 86400, not ten"},
+            {"--seed 0x", "demo: --seed takes a number from 0 to 2^64-1, not 0x"},
+            {"--seed 18446744073709551616", "demo: --seed takes a number from 0 to 2^64-1, not 18446744073709551616"},
+            {"--user", "demo: --user needs a value"},
+            {"--colour", "demo: unknown argument --colour"},
+            {"--no-simulation --scenario x.scenario", "demo: --scenario needs the simulation; leave out --no-simulation"},
+        };
+        for (String[] row : cases) {
+            Streams run = runDemoApart(folder, row[0].split(" "));
+            String what = "demo " + row[0] + ": " + run.describe();
+            if (row[1].isEmpty()) {
+                assertEquals(0, run.exitStatus(), what);
+                assertTrue(run.out().startsWith("usage: demo ["), what);
+                assertTrue(run.out().contains("--no-simulation"), what);
+                assertEquals("", run.err(), what);
+            } else {
+                assertEquals(3, run.exitStatus(), what);
+                assertEquals("", run.out(), what);
+                assertTrue(run.err().startsWith(row[1] + "\nusage: demo ["), what);
+            }
+        }
+    }
+
+    /**
+     * Without the simulation the development service library answers no request with an event: the
+     * demo says so after a second, and --seconds still ends it on time instead of after two waits of
+     * ten seconds for answers that never come.
+     */
+    @Test
+    void withoutTheSimulationASilentServiceIsNamedAndTheRunEndsOnTime(@TempDir Path folder) throws Exception {
+        Streams run = runDemoApart(folder, "--no-simulation", "--seconds", "3");
+        assertEquals(0, run.exitStatus(), run.describe());
+        String out = run.out();
+        assertTrue(out.contains("eOpenApi: status 0 (session opened)\n"), run.describe());
+        int silent = out.indexOf("no event from the service within 1 s of eLogon: no service answers");
+        assertTrue(silent >= 0, run.describe());
+        assertFalse(out.contains("within 10 s"), "the run ends at 3 s, before any ten-second wait\n" + run.describe());
+        assertTrue(out.endsWith("eCloseApi: status 0 (session closed)\n"), run.describe());
+        assertTrue(silent < out.indexOf("eCloseApi"), run.describe());
+    }
+
+    /** Runs tmux on a server of the test's own, named by {@code socket}; its output, or a failed test. */
+    private static String tmux(Path folder, String socket, String... arguments) throws Exception {
+        List<String> command = new ArrayList<>(Arrays.asList("tmux", "-L", socket, "-f",
+                folder.resolve("tmux.conf").toString()));
+        command.addAll(Arrays.asList(arguments));
+        ChildRun run = ChildRun.run("tmux " + arguments[0], new ProcessBuilder(command), folder.resolve("tmux.log").toFile(),
+                TIMEOUT_SECONDS);
+        assertEquals(0, run.exitStatus(), run.describe());
+        return run.output();
+    }
+
+    /**
+     * On a terminal of 60 columns and 20 rows (tmux, which draws what the demo prints as a terminal
+     * does) the screen is redrawn in place: the whole run, scrollback included, shows the monitor's
+     * title and its last line once each, with every row of the screen between them.
+     */
+    @Test
+    void onASmallTerminalTheScreenIsRedrawnInPlace(@TempDir Path folder) throws Exception {
+        Files.write(folder.resolve("tmux.conf"),
+                "set -g status off\nset -g remain-on-exit on\nset -g history-limit 5000\n".getBytes(StandardCharsets.UTF_8));
+        String socket = "lumapij-demo-" + ProcessHandle.current().pid();
+        // The shell prints the demo's exit status on the screen: tmux does not always learn it.
+        List<String> command = new ArrayList<>(Arrays.asList("new-session", "-d", "-x", "60", "-y", "20", "-s", "demo",
+                "--", "sh", "-c", "\"$@\"; echo \"demo exited with $?\"", "sh"));
+        command.addAll(demoCommand("--seconds", "4"));
+        tmux(folder, socket, command.toArray(new String[0]));
+        try {
+            String dead = "";
+            long end = System.nanoTime() + TIMEOUT_SECONDS * 1_000_000_000L;
+            while (!dead.trim().equals("1") && System.nanoTime() < end) {
+                Thread.sleep(200);
+                dead = tmux(folder, socket, "display-message", "-p", "-t", "demo", "#{pane_dead}");
+            }
+            String screen = tmux(folder, socket, "capture-pane", "-p", "-S", "-", "-t", "demo");
+            String what = "the demo in a terminal of 60 x 20:\n" + screen;
+            assertEquals("1", dead.trim(), "the demo ended\n" + what);
+            assertTrue(screen.contains("\ndemo exited with 0\n"), what);
+            assertFalse(ChildRun.JNI_MISUSE.matcher(screen).find(), what);
+
+            List<String> rows = Arrays.asList(screen.split("\n", -1));
+            List<Integer> titles = new ArrayList<>();
+            List<Integer> footers = new ArrayList<>();
+            for (int i = 0; i < rows.size(); i++) {
+                if (rows.get(i).startsWith("lumapij monitor: ")) {
+                    titles.add(i);
+                }
+                if (rows.get(i).startsWith("Ctrl-C ends the monitor")) {
+                    footers.add(i);
+                }
+            }
+            assertEquals(1, titles.size(), "one title: " + titles + "\n" + what);
+            assertEquals(1, footers.size(), "one last line: " + footers + "\n" + what);
+            List<String> frame = rows.subList(titles.get(0), footers.get(0) + 1);
+            assertTrue(frame.size() <= 19, "the frame fits the terminal with a row for the cursor\n" + what);
+            String[] heads = {"Adapters", "Networks", "Logon", "Interface", "Signal", "Quality", "Battery", "Network ",
+                "Traffic", "Message", "Last events ("};
+            for (int i = 0; i < heads.length; i++) {
+                assertTrue(frame.get(i + 1).startsWith(heads[i]), "row " + (i + 1) + " is " + heads[i] + "\n" + what);
+            }
+            assertTrue(Pattern.compile("^ +[0-9.]+s  [A-Za-z]+").matcher(frame.get(frame.size() - 2)).find(),
+                    "the newest event above the last line\n" + what);
+            assertEquals("eCloseApi: status 0 (session closed)", rows.get(footers.get(0) + 1).trim(), what);
+        } finally {
+            new ProcessBuilder("tmux", "-L", socket, "kill-server").start().waitFor();
+        }
     }
 }

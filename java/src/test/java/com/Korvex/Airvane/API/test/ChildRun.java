@@ -23,6 +23,22 @@ public record ChildRun(String what, int exitStatus, String output) {
     public static ChildRun run(String what, ProcessBuilder builder, File log, long timeoutSeconds)
             throws IOException, InterruptedException {
         builder.redirectErrorStream(true);
+        return start(what, builder, log, timeoutSeconds);
+    }
+
+    /**
+     * As {@link #run}, with the child's errors kept apart in {@code errors}: {@link #output()} is then only
+     * what it printed to its standard output.
+     */
+    public static ChildRun runApart(String what, ProcessBuilder builder, File log, File errors, long timeoutSeconds)
+            throws IOException, InterruptedException {
+        builder.redirectErrorStream(false);
+        builder.redirectError(errors);
+        return start(what, builder, log, timeoutSeconds);
+    }
+
+    private static ChildRun start(String what, ProcessBuilder builder, File log, long timeoutSeconds)
+            throws IOException, InterruptedException {
         builder.redirectOutput(log);
         Process process = builder.start();
         if (!process.waitFor(timeoutSeconds, TimeUnit.SECONDS)) {

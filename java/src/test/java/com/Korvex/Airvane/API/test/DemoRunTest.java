@@ -39,7 +39,7 @@ class DemoRunTest {
         command.add(new File(System.getProperty("java.home"), "bin/java").getPath());
         command.add("-Xcheck:jni");
         command.addAll(Arrays.asList(properties));
-        command.addAll(Arrays.asList("-jar", demoJar().getPath(), "100"));
+        command.addAll(Arrays.asList("-jar", demoJar().getPath(), "--seconds", "0.1"));
         File log = folder.resolve("demo.log").toFile();
         ChildRun run = ChildRun.run("the demo", new ProcessBuilder(command).directory(TestLibraries.binFolder()), log,
                 TIMEOUT_SECONDS);
