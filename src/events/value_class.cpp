@@ -6,12 +6,12 @@
 
 namespace {
 
-// The event thread has no Java frame, so FindClass there resolves through the system class loader,
-// which may not know the application's classes or may know other copies of them.
-jobject ClassLoaderOf(JNIEnv* env, jclass cls) {
-  const ScopedLocalRef<jclass> classClass(env, env->GetObjectClass(cls));
-  if (!classClass) return nullptr;
-  const jmethodID getClassLoader = env->GetMethodID(classClass.get(), "getClassLoader", "()Ljava/lang/ClassLoader;");
+// The loader that defined `cls`: read from the Class object's own field where the virtual machine has
+// one (a field read, where Class.getClassLoader() is a call into Java), else asked in Java. Null for the
+// bootstrap loader, or with an exception pending when it cannot be had.
+jobject DefiningLoader(JNIEnv* env, jclass classClass, jfieldID loaderField, jclass cls) {
+  if (loaderField != nullptr) return env->GetObjectField(cls, loaderField);
+  const jmethodID getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
   if (getClassLoader == nullptr) return nullptr;
   return env->CallObjectMethod(cls, getClassLoader);
 }
@@ -36,8 +36,28 @@ jclass LoadClass(JNIEnv* env, jobject loader, const char* name) {
 }  // namespace
 
 jclass FindValueClass(JNIEnv* env, jclass apiClass, const char* name) {
-  const ScopedLocalRef<jobject> loader(env, ClassLoaderOf(env, apiClass));
+  const ScopedLocalRef<jclass> classClass(env, env->GetObjectClass(apiClass));
+  if (!classClass) return nullptr;
+  const jfieldID loaderField = env->GetFieldID(classClass.get(), "classLoader", "Ljava/lang/ClassLoader;");
+  if (loaderField == nullptr) env->ExceptionClear();  // a virtual machine without the field: ask in Java
+  const ScopedLocalRef<jobject> loader(env, DefiningLoader(env, classClass.get(), loaderField, apiClass));
   if (env->ExceptionCheck()) return nullptr;
-  if (!loader) return env->FindClass(name);  // the bootstrap loader
-  return LoadClass(env, loader.get(), name);
+
+  // The event thread has no Java frame, so FindClass resolves through the system class loader. What it
+  // finds is the class the API's loader means when that loader defined it (the usual single class
+  // path); for a class of the bootstrap loader, FindClass is the way. Otherwise (an application
+  // server's or plug-in host's loader, or another copy of the classes on the system class path) the
+  // API's loader itself is asked.
+  const jclass found = env->FindClass(name);
+  if (found == nullptr) {
+    env->ExceptionClear();  // unknown to the system class loader
+  } else if (!loader) {
+    return found;
+  } else {
+    const ScopedLocalRef<jobject> definer(env, DefiningLoader(env, classClass.get(), loaderField, found));
+    if (env->ExceptionCheck()) return nullptr;
+    if (env->IsSameObject(definer.get(), loader.get())) return found;
+    env->DeleteLocalRef(found);
+  }
+  return loader ? LoadClass(env, loader.get(), name) : nullptr;
 }

@@ -219,14 +219,20 @@ class ApplicationLoaderTest : public UndeliveredFixture {
                   for (char& c : jniName) c = c == '.' ? '/' : c;
                   return fakejvm::Value(vm_.classObject(jniName));
                 });
-    vm_.setClassLoader(bridge_test::kApiClass, vm_.newObject("test/ApplicationLoader"));
+    loader_ = vm_.newObject("test/ApplicationLoader");
+    vm_.setClassLoader(bridge_test::kApiClass, loader_);
   }
+
+  const fakejvm::Object& ApiLoader() const { return loader_; }
 
   std::vector<std::string> NamesAsked() const {
     std::vector<std::string> names;
     for (const fakejvm::CallRecord& call : vm_.callsTo("loadClass")) names.push_back(call.args[0].asObject().utf8());
     return names;
   }
+
+ private:
+  fakejvm::Object loader_;
 };
 
 TEST_F(ApplicationLoaderTest, SuppliesEveryValueClassByItsBinaryName) {
@@ -244,6 +250,19 @@ TEST_F(ApplicationLoaderTest, SuppliesEveryValueClassByItsBinaryName) {
                                                    "com.Korvex.Airvane.API.eNetworkCapabilities",
                                                    "com.Korvex.Airvane.API.eNetworkStatus",
                                                    "com.Korvex.Airvane.API.eNetworkAdapters"}));
+}
+
+// The usual single class path: the loader that defined the API class defined the value classes too,
+// and what the event thread's own lookup finds is taken without asking the loader.
+TEST_F(ApplicationLoaderTest, AValueClassTheApisLoaderDefinedIsTakenAsFound) {
+  OpenWithLoader({});
+  vm_.setClassLoader("com/Korvex/Airvane/API/eNetworkStatus", ApiLoader());
+  Post(FirstRowOf(277).record);
+  Settle();
+  const std::vector<fakejvm::CallRecord> callbacks = CallbackCalls();
+  ASSERT_EQ(callbacks.size(), 1u);
+  EXPECT_TRUE(CheckArguments(callbacks[0].method, callbacks[0].args, FirstRowOf(277).arguments, vm_.calls()));
+  EXPECT_TRUE(NamesAsked().empty());
 }
 
 TEST_F(ApplicationLoaderTest, AClassItDoesNotKnowIsTracedAsAFailedFiring) {

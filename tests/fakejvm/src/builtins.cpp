@@ -94,6 +94,13 @@ void defineClassLoaders(State& state, ClassData& classClass) {
     const ClassData* cls = self.impl()->mirrorOf;
     return cls != nullptr && cls->loader ? Value(Object(cls->loader)) : Value(nullptr);
   });
+  // The private field behind getClassLoader(), as the JDK's Class has it.
+  auto field = std::make_unique<FieldData>();
+  field->holder = &classClass;
+  field->name = "classLoader";
+  field->signature = "Ljava/lang/ClassLoader;";
+  field->read = [](const Obj& self) { return self.mirrorOf != nullptr ? self.mirrorOf->loader : ObjPtr(); };
+  classClass.fields[{field->name, field->signature}] = std::move(field);
   ClassPtr loader = state.defineClass("java/lang/ClassLoader", state.classes.at("java/lang/Object"));
   state.addMethod(*loader, "<init>", "()V", MethodImpl());
   state.addMethod(*loader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",

@@ -79,6 +79,43 @@ jmethodID JNICALL getMethodID(JNIEnv* env, jclass clazz, const char* name, const
   return reinterpret_cast<jmethodID>(const_cast<MethodData*>(m));
 }
 
+jfieldID JNICALL getFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
+  Entry e(env, "GetFieldID", Pending::Forbidden);
+  ClassPtr cls;
+  if (!e.ok() || !e.resolveClass(clazz, cls)) return nullptr;
+  if (!name || !sig) {
+    e.violation(std::string("null field ") + (name ? "signature" : "name"));
+    return nullptr;
+  }
+  for (const ClassData* c = cls.get(); c; c = c->super.get()) {
+    const auto it = c->fields.find({name, sig});
+    if (it != c->fields.end()) return reinterpret_cast<jfieldID>(it->second.get());
+  }
+  e.raise("java/lang/NoSuchFieldError", std::string(name));
+  return nullptr;
+}
+
+jobject JNICALL getObjectField(JNIEnv* env, jobject obj, jfieldID fid) {
+  Entry e(env, "GetObjectField", Pending::Forbidden);
+  ObjPtr self;
+  if (!e.ok() || !e.resolve(obj, self)) return nullptr;
+  if (!self) {
+    e.violation("GetObjectField of null");
+    return nullptr;
+  }
+  const auto* field = reinterpret_cast<const FieldData*>(fid);
+  bool known = false;
+  for (const ClassData* c = self->cls.get(); c && !known; c = c->super.get()) {
+    for (const auto& entry : c->fields) known = known || entry.second.get() == field;
+  }
+  if (!known) {
+    e.violation("Wrong field ID passed to JNI: a " + self->cls->name + " has no such field");
+    return nullptr;
+  }
+  const ObjPtr value = field->read(*self);
+  return value ? e.local(value) : nullptr;
+}
+
 }  // namespace
 
 void installClassFunctions(JNINativeInterface_& t) {
@@ -88,6 +125,8 @@ void installClassFunctions(JNINativeInterface_& t) {
   t.GetObjectClass = &getObjectClass;
   t.IsInstanceOf = &isInstanceOf;
   t.GetMethodID = &getMethodID;
+  t.GetFieldID = &getFieldID;
+  t.GetObjectField = &getObjectField;
 }
 
 }  // namespace fakejvm::detail

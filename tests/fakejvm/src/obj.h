@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,15 @@ struct MethodData {
   std::string qualifiedName() const;
 };
 
+// An object field of a built-in class; its address is its jfieldID. Only what the machine itself knows
+// can be read (ClassBuilder defines no fields).
+struct FieldData {
+  ClassData* holder = nullptr;
+  std::string name;
+  std::string signature;
+  std::function<ObjPtr(const Obj& self)> read;
+};
+
 enum class ObjKind { Instance, String, ObjectArray, ByteArray, Class };
 
 struct ClassData {
@@ -48,6 +58,7 @@ struct ClassData {
   std::unique_ptr<MethodData> implicitConstructor;
   ObjPtr mirror;  // the java/lang/Class object of this class
   ObjPtr loader;  // the java/lang/ClassLoader that defined it; null: the bootstrap loader
+  std::map<std::pair<std::string, std::string>, std::unique_ptr<FieldData>> fields;
 
   bool isArray() const { return !name.empty() && name[0] == '['; }
   bool declaresConstructor() const;

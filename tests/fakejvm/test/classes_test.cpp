@@ -51,6 +51,41 @@ TEST_F(ClassesTest, FindClassOfAnUnknownClassRaisesNoClassDefFoundError) {
   }
 }
 
+// A class's loader, through Class.getClassLoader() and through the Class object's classLoader field;
+// ClassLoader.loadClass finds binary names (with dots) in the machine's one table of classes.
+TEST_F(ClassesTest, AClassKnowsTheLoaderThatDefinedItAndALoaderFindsClassesByBinaryName) {
+  const Object loader = vm.newObject("java/lang/ClassLoader");
+  vm.setClassLoader(kHandle, loader);
+  const jclass handle = env->FindClass(kHandle);
+  const jclass string = env->FindClass("java/lang/String");
+  const jclass classClass = env->GetObjectClass(handle);
+  const jmethodID getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+  const jfieldID classLoader = env->GetFieldID(classClass, "classLoader", "Ljava/lang/ClassLoader;");
+  ASSERT_NE(nullptr, getClassLoader);
+  ASSERT_NE(nullptr, classLoader);
+  EXPECT_EQ(loader, vm.resolve(env->CallObjectMethod(handle, getClassLoader)));
+  EXPECT_FALSE(env->ExceptionCheck());
+  EXPECT_EQ(loader, vm.resolve(env->GetObjectField(handle, classLoader)));
+  EXPECT_EQ(nullptr, env->CallObjectMethod(string, getClassLoader)) << "the bootstrap loader is null";
+  EXPECT_FALSE(env->ExceptionCheck());
+  EXPECT_EQ(nullptr, env->GetObjectField(string, classLoader));
+
+  const jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+  const jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+  const jobject loaderRef = env->GetObjectField(handle, classLoader);
+  const jobject found = env->CallObjectMethod(loaderRef, loadClass, env->NewStringUTF("com.Korvex.Airvane.API.eInterfaceHandle"));
+  EXPECT_FALSE(env->ExceptionCheck());
+  EXPECT_TRUE(env->IsSameObject(found, handle));
+  for (const char* name : {"com/Korvex/Airvane/API/eInterfaceHandle", "com.x.Missing"}) {
+    EXPECT_EQ(nullptr, env->CallObjectMethod(loaderRef, loadClass, env->NewStringUTF(name))) << name;
+    EXPECT_EQ("java/lang/ClassNotFoundException", vm.takePendingException().className()) << name;
+  }
+  EXPECT_EQ(nullptr, env->GetFieldID(classClass, "noSuchField", "I"));
+  EXPECT_EQ("java/lang/NoSuchFieldError", vm.takePendingException().className());
+  EXPECT_EQ(nullptr, env->GetObjectField(env->NewStringUTF("x"), classLoader));
+  EXPECT_THAT(onlyViolation(), HasSubstr("has no such field"));
+}
+
 TEST_F(ClassesTest, FindClassWithADescriptorIsAViolation) {
   const jclass cls = env->FindClass("Ljava/lang/String;");
   EXPECT_EQ(nullptr, cls);

@@ -222,11 +222,11 @@ TEST_F(ExceptionChecksTest, TheAssertionsFailOnWhatTheyLookFor) {
 
 void leaveAViolationUnexamined() {
   Vm vm;
-  vm.env()->GetFieldID(nullptr, "f", "I");
+  vm.env()->GetStaticFieldID(nullptr, "f", "I");
 }
 
 TEST(ViolationReportTest, AVmDestroyedWithUnexaminedViolationsFailsTheTest) {
-  EXPECT_NONFATAL_FAILURE(leaveAViolationUnexamined(), "unimplemented: GetFieldID");
+  EXPECT_NONFATAL_FAILURE(leaveAViolationUnexamined(), "unimplemented: GetStaticFieldID");
 }
 
 }  // namespace

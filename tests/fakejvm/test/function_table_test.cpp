@@ -23,7 +23,7 @@ TEST_F(FunctionTableTest, EverySlotOfTheNativeInterfaceIsFilled) {
 TEST_F(FunctionTableTest, UnimplementedSlotsRecordTheirNameAndReturnZero) {
   const jclass cls = env->FindClass("java/lang/String");
   const jobject obj = env->NewStringUTF("x");
-  EXPECT_EQ(nullptr, env->GetFieldID(cls, "value", "[B"));
+  EXPECT_EQ(nullptr, env->GetStaticFieldID(cls, "value", "[B"));
   env->SetIntField(obj, nullptr, 5);
   EXPECT_EQ(0, env->GetStaticDoubleField(cls, nullptr));
   EXPECT_EQ(nullptr, env->AllocObject(cls));
@@ -32,7 +32,7 @@ TEST_F(FunctionTableTest, UnimplementedSlotsRecordTheirNameAndReturnZero) {
   EXPECT_EQ(nullptr, env->NewDirectByteBuffer(nullptr, 0));
   EXPECT_EQ(0, env->MonitorEnter(obj));
   EXPECT_THAT(vm.takeViolations(),
-              ElementsAre(HasSubstr("unimplemented: GetFieldID"), HasSubstr("unimplemented: SetIntField"),
+              ElementsAre(HasSubstr("unimplemented: GetStaticFieldID"), HasSubstr("unimplemented: SetIntField"),
                           HasSubstr("unimplemented: GetStaticDoubleField"), HasSubstr("unimplemented: AllocObject"),
                           HasSubstr("unimplemented: CallStaticIntMethod"),
                           HasSubstr("unimplemented: CallStaticIntMethodV"),
