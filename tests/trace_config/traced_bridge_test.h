@@ -1,9 +1,9 @@
 // The bridge as Java drives it, for tests of what its trace client does: lumapij loaded from a path
 // under the program's folder and its JNI_OnLoad called (where it reads the registry, once per load of
-// the library), its session natives called with the fake virtual machine's JNIEnv, event records crafted as raw bytes at
-// their documented offsets and posted through the stand-in service. Every test ends with the checks
-// that every posted record was handed back exactly once and that the virtual machine saw no violation
-// and holds no reference.
+// the library), its session natives called with the fake virtual machine's JNIEnv, event records
+// crafted as raw bytes at their documented offsets and posted through the stand-in service. Every test
+// ends with the checks that every posted record was handed back exactly once and that the virtual
+// machine saw no violation and holds no reference.
 #ifndef LUMAPIJ_TESTS_TRACE_CONFIG_TRACED_BRIDGE_TEST_H
 #define LUMAPIJ_TESTS_TRACE_CONFIG_TRACED_BRIDGE_TEST_H
 
@@ -44,7 +44,8 @@ class TracedBridgeTest : public ::testing::Test {
   // it, calls its JNI_OnLoad, unless told to skip that. It stays loaded until the process ends, as a JVM
   // keeps a library it loaded.
   enum class OnLoadCall { Call, Skip };
-  ::testing::AssertionResult LoadBridge(const std::string& relative = "lumapij.dll", OnLoadCall onLoad = OnLoadCall::Call);
+  ::testing::AssertionResult LoadBridge(const std::string& relative = "lumapij.dll",
+                                        OnLoadCall onLoad = OnLoadCall::Call);
 
   // The bridge's JNI_OnLoad and JNI_OnUnload, with the test's virtual machine.
   jint OnLoad() { return bridge_.OnLoad(vm.javaVm()); }

@@ -72,7 +72,8 @@ class TraceEndToEndTest {
     @Test
     void theJvmLoadingTheBridgeLoadsTheTraceLibrary(@TempDir Path folder) throws Exception {
         Path fixture = componentsFixture(folder, "LUMAPIJ");
-        assertOneCasePassed(runCase("loaded_by_jni_onload", fixture, ChildRun.runnerProperty("lumapij.test.classpath"), folder));
+        String classpath = ChildRun.runnerProperty("lumapij.test.classpath");
+        assertOneCasePassed(runCase("loaded_by_jni_onload", fixture, classpath, folder));
     }
 
     @Test
