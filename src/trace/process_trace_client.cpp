@@ -6,6 +6,7 @@
 #include <atomic>
 #include <new>
 #include <thread>
+#include <type_traits>
 
 #include "trace_client.h"
 
@@ -16,14 +17,16 @@ const char kComponent[] = "LUMAPIJ";
 enum ClientState : int {
   kNotMade,    // nothing made yet in this load of the library
   kMaking,     // one thread is making it; any other that needs it waits
-  kMade,       // made, possibly without a library (none found, or no memory for the client)
+  kMade,       // made, possibly without a library
   kDestroyed,  // destroyed by JNI_OnUnload: no client until JNI_OnLoad starts a new load
 };
 
 // Constant-initialised and trivially destructible: loading the library runs no code for them, and
-// neither process exit nor a detach destroys anything.
+// neither process exit nor a detach destroys anything. The client lives in the library's own storage,
+// so a library unloaded without JNI_OnUnload leaves no memory behind.
 std::atomic<int> state{kNotMade};
 std::atomic<TraceClient*> client{nullptr};
+std::aligned_storage<sizeof(TraceClient), alignof(TraceClient)>::type clientStorage;
 
 // Waits while another thread makes the client. Making it takes two registry reads and one library
 // load, and only threads that raced the first ever wait.
@@ -40,7 +43,7 @@ int SettledState() {
 void MakeOnce() {
   int expected = kNotMade;
   if (state.compare_exchange_strong(expected, kMaking, std::memory_order_acq_rel)) {
-    client.store(new (std::nothrow) TraceClient(kComponent), std::memory_order_release);
+    client.store(new (&clientStorage) TraceClient(kComponent), std::memory_order_release);
     state.store(kMade, std::memory_order_release);
     return;
   }
@@ -61,7 +64,7 @@ void DestroyProcessTraceClient() {
   int current = SettledState();
   while (current != kDestroyed) {
     if (state.compare_exchange_weak(current, kDestroyed, std::memory_order_acq_rel)) {
-      delete client.exchange(nullptr, std::memory_order_acq_rel);
+      if (TraceClient* made = client.exchange(nullptr, std::memory_order_acq_rel)) made->~TraceClient();
       return;
     }
     if (current == kMaking) current = SettledState();

@@ -67,7 +67,7 @@ void MakeProcessTraceClient();
 // using the client then.
 void DestroyProcessTraceClient();
 // The client, made here at the first use if MakeProcessTraceClient was never called (a library loaded
-// without JNI_OnLoad); null after DestroyProcessTraceClient, and when there was no memory to make it.
+// without JNI_OnLoad); null after DestroyProcessTraceClient.
 const TraceClient* ProcessTraceClient();
 
 #endif  // LUMAPIJ_TRACE_CLIENT_H
