@@ -1,8 +1,8 @@
 #!/bin/sh
 # Makes the Windows package, unpacks it and checks it: exactly lumapij.dll, lumapij.jar and README.md;
-# the DLL a PE32 for i386 that exports the JNI short names of eWirelessAPI's natives (33 of them) and
-# nothing else, undecorated, and imports no runtime DLL of the compiler; the jar's classes load on the
-# JVM that runs this.
+# the DLL a PE32 for i386 that exports the JNI short names of eWirelessAPI's natives (33 of them),
+# JNI_OnLoad and JNI_OnUnload and nothing else, undecorated, and imports no runtime DLL of the compiler;
+# the jar's classes load on the JVM that runs this.
 # Usage: check-windows-zip.sh CPACK CPACK_CONFIG OBJDUMP JAVA JARCHECK_JAVA
 set -eu
 cpack=$1 config=$2 objdump=$3 java=$4 jarcheck=$5
@@ -29,9 +29,10 @@ grep -q "file format pei-i386" "$work/pe.txt" || fail "lumapij.dll is not for i3
 sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' "$work/pe.txt" | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort >"$work/exports.txt"
 "$java" "$jarcheck" "$dir/lumapij.jar" | sort >"$work/natives.txt" || fail "the jar's classes do not load"
 [ "$(wc -l <"$work/natives.txt")" -eq 33 ] || fail "the jar's eWirelessAPI has $(wc -l <"$work/natives.txt") natives, not 33"
-if ! cmp -s "$work/exports.txt" "$work/natives.txt"; then
-  diff "$work/natives.txt" "$work/exports.txt" >&2 || true
-  fail "the DLL's exports (+) are not the natives' JNI names (-)"
+{ cat "$work/natives.txt"; printf 'JNI_OnLoad\nJNI_OnUnload\n'; } | sort >"$work/expected.txt"
+if ! cmp -s "$work/exports.txt" "$work/expected.txt"; then
+  diff "$work/expected.txt" "$work/exports.txt" >&2 || true
+  fail "the DLL's exports (+) are not the natives' JNI names and JNI_OnLoad/JNI_OnUnload (-)"
 fi
 imports=$(sed -n 's/^\s*DLL Name: //p' "$work/pe.txt" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 for dll in $imports; do
@@ -41,4 +42,4 @@ for dll in $imports; do
     *) fail "lumapij.dll imports $dll" ;;
   esac
 done
-echo "check-windows-zip: $(basename "$zip"): $files; 33 exports, the natives' names; imports: $imports"
+echo "check-windows-zip: $(basename "$zip"): $files; 35 exports, the natives' names and JNI_OnLoad/JNI_OnUnload; imports: $imports"

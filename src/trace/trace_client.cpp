@@ -36,7 +36,6 @@ void TraceClient::ResolveEntries() {
 TraceClient::~TraceClient() {
   HMODULE loaded = module_;
   module_ = nullptr;
-  // The Windows 95/98/Me family could crash freeing a library from a DLL's detach, so there the trace
-  // library stays loaded until the process ends.
+  // On the Windows 95/98/Me family the trace library stays loaded until the process ends.
   if (loaded != nullptr && platformId_ != VER_PLATFORM_WIN32_WINDOWS) FreeLibrary(loaded);
 }

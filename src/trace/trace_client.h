@@ -57,7 +57,17 @@ enum : int { TRACE_LEVEL_ON = 3 };
 // false when the gate stayed closed. `client` may be null.
 bool TracePrintf(const TraceClient* client, const char* component, const char* format, ...);
 
-// The process's client, made when the library is loaded; null before that and after unloading.
+// The process's client, one per load of the library and never made under the loader lock.
+// MakeProcessTraceClient (JNI_OnLoad) makes it unless it is made already; after
+// DestroyProcessTraceClient it makes a new one, reading the registry and loading the trace library
+// again. Safe to call from several threads at once: one makes the client, the others wait for it.
+void MakeProcessTraceClient();
+// Destroys the client (JNI_OnUnload), freeing the trace library except on the Windows 95/98/Me
+// family. The JVM unloads a library only once no class can reach its natives, so no dispatch is
+// using the client then.
+void DestroyProcessTraceClient();
+// The client, made here at the first use if MakeProcessTraceClient was never called (a library loaded
+// without JNI_OnLoad); null after DestroyProcessTraceClient.
 const TraceClient* ProcessTraceClient();
 
 #endif  // LUMAPIJ_TRACE_CLIENT_H

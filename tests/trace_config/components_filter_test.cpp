@@ -1,5 +1,5 @@
-// Which "Components" values let the bridge trace. The client reads the registry once, when lumapij is
-// loaded, so each case runs in a process of its own with the registry fixture of the same name
+// Which "Components" values let the bridge trace. The client reads the registry once per load of
+// lumapij, in its JNI_OnLoad, so each case runs in a process of its own with the registry fixture of the same name
 // (fixtures/components.reg.in, configured per case by CMakeLists.txt) and is selected with
 // --gtest_filter=Components/ComponentsFilter.*/<name>. A case first checks that the registry holds
 // exactly the value it was written for.
@@ -73,7 +73,7 @@ TEST_P(ComponentsFilter, DecidesWhetherTheDispatcherTraces) {
   ASSERT_EQ(nullptr, LoadedModule(library));
   ASSERT_TRUE(LoadBridge());
   const TraceLibraryView trace(LoadedModule(library));
-  ASSERT_TRUE(trace.complete()) << library << " was not loaded with the bridge";
+  ASSERT_TRUE(trace.complete()) << library << " was not loaded by JNI_OnLoad";
 
   trace.SetLevel(3);
   ASSERT_EQ(0, Open());

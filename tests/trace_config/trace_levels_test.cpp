@@ -19,7 +19,7 @@ TEST_F(TraceLevels, OnlyLevelThreeWritesTheMessageAndFailureLines) {
   ASSERT_TRUE(LoadBridge());
   const std::string library = InProgramFolder("lumtrace.dll");
   const TraceLibraryView trace(LoadedModule(library));
-  ASSERT_TRUE(trace.complete()) << library << " was not loaded with the bridge";
+  ASSERT_TRUE(trace.complete()) << library << " was not loaded by JNI_OnLoad";
   ASSERT_EQ(0, Open());
 
   const struct {

@@ -82,16 +82,20 @@ void TracedBridgeTest::TearDown() {
   lumapi_ctl_reset();
 }
 
-::testing::AssertionResult TracedBridgeTest::LoadBridge(const std::string& relative) {
+::testing::AssertionResult TracedBridgeTest::LoadBridge(const std::string& relative, OnLoadCall onLoad) {
   const std::string path = InProgramFolder(relative);
-  const HMODULE bridge = LoadLibraryA(path.c_str());
-  if (bridge == nullptr) return ::testing::AssertionFailure() << path << " did not load";
+  const ::testing::AssertionResult loaded = bridge_.Load(path);
+  if (!loaded) return loaded;
   openApi_ = reinterpret_cast<SessionNative>(
-      reinterpret_cast<void*>(GetProcAddress(bridge, (std::string(kNativePrefix) + "eOpenApi").c_str())));
+      reinterpret_cast<void*>(bridge_.Export(std::string(kNativePrefix) + "eOpenApi")));
   closeApi_ = reinterpret_cast<SessionNative>(
-      reinterpret_cast<void*>(GetProcAddress(bridge, (std::string(kNativePrefix) + "eCloseApi").c_str())));
+      reinterpret_cast<void*>(bridge_.Export(std::string(kNativePrefix) + "eCloseApi")));
   if (openApi_ == nullptr || closeApi_ == nullptr) {
     return ::testing::AssertionFailure() << path << " lacks eOpenApi or eCloseApi";
+  }
+  if (onLoad == OnLoadCall::Call) {
+    const jint version = OnLoad();
+    if (version < JNI_VERSION_1_2) return ::testing::AssertionFailure() << "JNI_OnLoad returned " << version;
   }
   return ::testing::AssertionSuccess();
 }

@@ -1,9 +1,9 @@
 // The bridge as Java drives it, for tests of what its trace client does: lumapij loaded from a path
-// under the program's folder (the first load of the process is the one that reads the registry), its
-// session natives called with the fake virtual machine's JNIEnv, event records crafted as raw bytes at
-// their documented offsets and posted through the stand-in service. Every test ends with the checks
-// that every posted record was handed back exactly once and that the virtual machine saw no violation
-// and holds no reference.
+// under the program's folder and its JNI_OnLoad called (where it reads the registry, once per load of
+// the library), its session natives called with the fake virtual machine's JNIEnv, event records
+// crafted as raw bytes at their documented offsets and posted through the stand-in service. Every test
+// ends with the checks that every posted record was handed back exactly once and that the virtual
+// machine saw no violation and holds no reference.
 #ifndef LUMAPIJ_TESTS_TRACE_CONFIG_TRACED_BRIDGE_TEST_H
 #define LUMAPIJ_TESTS_TRACE_CONFIG_TRACED_BRIDGE_TEST_H
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge_library.h"
 #include "fakejvm/fakejvm.h"
 #include "trace_library_view.h"
 
@@ -39,9 +40,16 @@ class TracedBridgeTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Loads lumapij from `relative` under the program's folder. It stays loaded until the process ends,
-  // as a JVM keeps a library it loaded.
-  ::testing::AssertionResult LoadBridge(const std::string& relative = "lumapij.dll");
+  // Loads lumapij from `relative` under the program's folder and, as a JVM does right after loading
+  // it, calls its JNI_OnLoad, unless told to skip that. It stays loaded until the process ends, as a JVM
+  // keeps a library it loaded.
+  enum class OnLoadCall { Call, Skip };
+  ::testing::AssertionResult LoadBridge(const std::string& relative = "lumapij.dll",
+                                        OnLoadCall onLoad = OnLoadCall::Call);
+
+  // The bridge's JNI_OnLoad and JNI_OnUnload, with the test's virtual machine.
+  jint OnLoad() { return bridge_.OnLoad(vm.javaVm()); }
+  void OnUnload() { bridge_.OnUnload(vm.javaVm()); }
 
   // eOpenApi and eCloseApi on the test's eWirelessAPI object, from the test's thread.
   jint Open();
@@ -60,6 +68,7 @@ class TracedBridgeTest : public ::testing::Test {
 
  private:
   typedef jint(JNICALL* SessionNative)(JNIEnv*, jobject);
+  BridgeLibrary bridge_;
   SessionNative openApi_ = nullptr;
   SessionNative closeApi_ = nullptr;
   bool open_ = false;

@@ -1,6 +1,7 @@
 package com.Korvex.Airvane.API.trace;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -9,10 +10,14 @@ import com.Korvex.Airvane.API.eWirelessAPI;
 import com.Korvex.Airvane.API.eWirelessListener;
 import com.Korvex.Airvane.API.test.ServiceControl;
 import com.Korvex.Airvane.API.test.ServiceLedger;
+import com.Korvex.Airvane.API.test.TestLibraries;
 import com.Korvex.Airvane.API.test.TraceLine;
 
+import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.List;
 import java.util.concurrent.CopyOnWriteArrayList;
 
@@ -23,8 +28,8 @@ import org.junit.jupiter.api.condition.EnabledIfEnvironmentVariable;
 
 /**
  * Runs only in the child JVMs that {@link TraceEndToEndTest} starts, each with the registry fixture that
- * WIN32EMU_REGISTRY names (the bridge reads the registry once, when the JVM loads it): the case named by
- * LUMAPIJ_TRACE_CASE. Event records are posted through the stand-in service to the bridge's event thread,
+ * WIN32EMU_REGISTRY names (the bridge reads the registry once, in the JNI_OnLoad that the JVM calls): the
+ * case named by LUMAPIJ_TRACE_CASE. Event records are posted through the stand-in service to the bridge's event thread,
  * which hands them to this JVM's listeners and writes its lines into the stand-in trace library.
  */
 class DispatcherTraceProbeTest {
@@ -35,11 +40,16 @@ class DispatcherTraceProbeTest {
     private final List<Integer> inRange = new CopyOnWriteArrayList<>();
     private final List<Integer> adapters = new CopyOnWriteArrayList<>();
     private eWirelessAPI api;
+    /** Whether the trace library was in this process before and after the JVM loaded the bridge. */
+    private boolean traceBeforeBridge;
+    private boolean traceAfterBridge;
 
     @BeforeEach
-    void open() {
+    void open() throws IOException {
+        traceBeforeBridge = traceLibraryLoaded();
         eWirelessAPI.requireLibrary();
-        ServiceControl.load();
+        traceAfterBridge = traceLibraryLoaded();
+        ServiceControl.load();  // links the trace library itself
         ServiceControl.reset();
         ServiceControl.clearTrace();
         api = new eWirelessAPI();
@@ -67,6 +77,17 @@ class DispatcherTraceProbeTest {
         assertEquals(0, ledger.unknownFrees(), ledger.toString());
         ServiceControl.setTraceLevel(0);
         ServiceControl.reset();
+    }
+
+    /** Whether the stand-in trace library of the bin folder is mapped into this process. */
+    private static boolean traceLibraryLoaded() throws IOException {
+        String library = TestLibraries.file("lumtrace").getCanonicalPath();
+        for (String line : Files.readAllLines(Path.of("/proc/self/maps"))) {
+            if (line.endsWith(" " + library)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /** Type, Param1 to Param4 and TextLength, little-endian at 0 to 20, the payload from 24. */
@@ -139,5 +160,21 @@ class DispatcherTraceProbeTest {
         int next = dispatch(inRangeRecord(5));
         assertEquals(List.of(5), inRange);
         assertEquals(messageLine(next), ServiceControl.traceLines().get(2));
+    }
+
+    /**
+     * The bridge makes its trace client only in JNI_OnLoad or at its first event: a trace library that is
+     * there as soon as System.load returns, before any session or event, was loaded by the JNI_OnLoad that
+     * the JVM called.
+     */
+    @Test
+    @EnabledIfEnvironmentVariable(named = CASE, matches = "loaded_by_jni_onload")
+    void theJvmCallsJniOnLoadWhichLoadsTheTraceLibrary() {
+        assertFalse(traceBeforeBridge, "the trace library was in the process before the bridge");
+        assertTrue(traceAfterBridge, "System.load of the bridge did not load the trace library");
+        ServiceControl.setTraceLevel(3);
+        int id = dispatch(inRangeRecord(1));
+        assertEquals(List.of(messageLine(id)), ServiceControl.traceLines());
+        assertEquals(List.of(1), inRange);
     }
 }

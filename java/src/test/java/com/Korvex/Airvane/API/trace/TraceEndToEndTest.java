@@ -24,9 +24,10 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
 /**
- * The bridge's trace lines in a real JVM under -Xcheck:jni. The bridge reads the registry once, when a JVM
- * loads it, so each case is a child run of the test runner with a registry fixture of its own (handed to
- * the Win32 layer through WIN32EMU_REGISTRY) running one case of {@link DispatcherTraceProbeTest}.
+ * The bridge's trace lines in a real JVM under -Xcheck:jni. The bridge reads the registry once, in the
+ * JNI_OnLoad that a JVM calls as it loads the bridge, so each case is a child run of the test runner with a
+ * registry fixture of its own (handed to the Win32 layer through WIN32EMU_REGISTRY) running one case of
+ * {@link DispatcherTraceProbeTest}.
  */
 class TraceEndToEndTest {
     private static final long CHILD_TIMEOUT_SECONDS = 240;
@@ -66,6 +67,13 @@ class TraceEndToEndTest {
     void atLevelThreeEachEventIsTraced(@TempDir Path folder) throws Exception {
         Path fixture = componentsFixture(folder, "OTHER lumapij");
         assertOneCasePassed(runCase("allowed", fixture, ChildRun.runnerProperty("lumapij.test.classpath"), folder));
+    }
+
+    @Test
+    void theJvmLoadingTheBridgeLoadsTheTraceLibrary(@TempDir Path folder) throws Exception {
+        Path fixture = componentsFixture(folder, "LUMAPIJ");
+        String classpath = ChildRun.runnerProperty("lumapij.test.classpath");
+        assertOneCasePassed(runCase("loaded_by_jni_onload", fixture, classpath, folder));
     }
 
     @Test
