@@ -437,13 +437,15 @@ public class eWirelessAPI implements AutoCloseable {
     public native int eAuthenticate(String user, String password);
 
     /**
-     * Asks the service to use an adapter for an interface.
+     * Asks the service to use an adapter for an interface. The service reports the adapter's reset with
+     * {@code eMsg_AdapterResetInProgress} and its readiness with {@code eMsg_AdapterInitialized} (the
+     * simulated service sends both, in that order, as the answer).
      *
      * @param handle the interface
      * @param adapter the adapter's name, as {@code eMsg_NetworkAdapters} lists it; "" for none
      * @return the service's status
-     * @see eWirelessListener#onAdapterResetInProgress answered by {@code eMsg_AdapterResetInProgress}, then
-     *      {@code eMsg_AdapterInitialized}
+     * @see eWirelessListener#onAdapterResetInProgress
+     * @see eWirelessListener#onAdapterInitialized
      */
     public native int eUseAdapter(eInterfaceHandle handle, String adapter);
 
