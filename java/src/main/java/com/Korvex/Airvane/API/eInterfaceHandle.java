@@ -17,14 +17,30 @@ public class eInterfaceHandle {
         this(0);
     }
 
+    /**
+     * A handle object holding a handle; the native library builds these for
+     * {@link eWirelessAPI#eGetAllInterfaceHandles}.
+     *
+     * @param interfaceHandle the service's handle
+     */
     public eInterfaceHandle(int interfaceHandle) {
         this.interfaceHandle = interfaceHandle;
     }
 
+    /**
+     * The handle this object holds; the natives read it when the object is passed to them.
+     *
+     * @return the service's handle
+     */
     public int getInterfaceHandle() {
         return interfaceHandle;
     }
 
+    /**
+     * Replaces the handle this object holds; the natives that hand a handle back call it.
+     *
+     * @param interfaceHandle the service's handle
+     */
     public void setInterfaceHandle(int interfaceHandle) {
         this.interfaceHandle = interfaceHandle;
     }

@@ -16,6 +16,13 @@ public final class eNetworkAdapters {
     private final int value;
     private final String[] names;
 
+    /**
+     * The adapters of one event, as the event thread builds them.
+     *
+     * @param count the number of names delivered
+     * @param value the record's value at offset 28
+     * @param names the name slots (copied); null counts as none
+     */
     public eNetworkAdapters(int count, int value, String[] names) {
         this.count = count;
         this.value = value;
@@ -23,21 +30,38 @@ public final class eNetworkAdapters {
         this.names = names == null ? new String[0] : names.clone();
     }
 
-    /** The number of adapters as the service reported it. */
+    /**
+     * The number of adapter names the event delivered, at most ten.
+     *
+     * @return the number of listed adapters
+     */
     public int getCount() {
         return count;
     }
 
+    /**
+     * The record's value at offset 28.
+     *
+     * @return the value, unchanged
+     */
     public int getValue() {
         return value;
     }
 
-    /** All name slots, listed or not (a copy). */
+    /**
+     * All name slots, listed or not.
+     *
+     * @return a copy of the slots; those after the listed adapters hold ""
+     */
     public String[] getNames() {
         return names.clone();
     }
 
-    /** The names of the listed adapters: the first {@code count} slots, at most all of them. */
+    /**
+     * The names of the listed adapters: the first {@link #getCount} slots, at most all of them.
+     *
+     * @return an unmodifiable list of the names, in the service's order
+     */
     public List<String> getAdapterNames() {
         long listed = Math.min(Integer.toUnsignedLong(count), names.length);
         return Collections.unmodifiableList(Arrays.asList(Arrays.copyOf(names, (int) listed)));

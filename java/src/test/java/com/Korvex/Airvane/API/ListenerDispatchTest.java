@@ -16,12 +16,16 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
 import java.util.List;
+import java.util.logging.Level;
+import java.util.logging.LogRecord;
 import java.util.stream.Stream;
 
 import com.Korvex.Airvane.API.test.AnyListener;
+import com.Korvex.Airvane.API.test.LogCapture;
 
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.EnumSource;
 import org.junit.jupiter.params.provider.MethodSource;
 
 /** The fire_eMsg_ callbacks, called from Java as the event thread calls them, and what listeners receive. */
@@ -173,41 +177,99 @@ class ListenerDispatchTest {
     }
 
     private static final class FailingListener implements eWirelessListener {
+        final RuntimeException thrown = new UnsupportedOperationException("shutdown listener bug");
+
         @Override
         public void onShutdown() {
-            throw new UnsupportedOperationException("shutdown listener bug");
+            throw thrown;
+        }
+    }
+
+    /** Where a listener's failure goes, by the handler the API object was given. */
+    enum HandlerCase {
+        DEFAULT(null, false, true),
+        RESTORED_BY_NULL(null, true, true),
+        LOG(eListenerErrorHandler.LOG, true, true),
+        PRINT_TO_STDERR(eListenerErrorHandler.PRINT_TO_STDERR, true, false);
+
+        final eListenerErrorHandler handler;
+        final boolean set;
+        final boolean logged;
+
+        HandlerCase(eListenerErrorHandler handler, boolean set, boolean logged) {
+            this.handler = handler;
+            this.set = set;
+            this.logged = logged;
+        }
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @EnumSource(HandlerCase.class)
+    void aListenerFailureGoesToTheLoggerOrWhereTheHandlerSays(HandlerCase handlerCase) {
+        eWirelessAPI api = new eWirelessAPI();
+        if (handlerCase.set) {
+            api.setListenerErrorHandler((callback, listener, error) -> {
+            });
+            api.setListenerErrorHandler(handlerCase.handler);
+        }
+        assertSame(handlerCase.handler == null ? eListenerErrorHandler.LOG : handlerCase.handler,
+                api.getListenerErrorHandler());
+        FailingListener failing = new FailingListener();
+        api.addListener(failing);
+
+        String stderr;
+        List<LogRecord> records;
+        try (LogCapture log = new LogCapture()) {
+            stderr = stderrOf(api::fire_eMsg_Shutdown);
+            records = log.records();
+        }
+
+        if (handlerCase.logged) {
+            assertEquals("", stderr, "nothing printed besides the log");
+            assertEquals(1, records.size(), "log records");
+            LogRecord record = records.get(0);
+            assertEquals(Level.WARNING, record.getLevel());
+            assertEquals(LogCapture.LOGGER_NAME, record.getLoggerName());
+            assertSame(failing.thrown, record.getThrown());
+            assertTrue(record.getMessage().contains(
+                    "listener " + FailingListener.class.getName() + " failed in fire_eMsg_Shutdown"), record.getMessage());
+        } else {
+            assertEquals(List.of(), records, "nothing logged");
+            assertTrue(stderr.contains("listener " + FailingListener.class.getName() + " failed in fire_eMsg_Shutdown"),
+                    stderr);
+            assertTrue(stderr.contains("shutdown listener bug"), stderr);
         }
     }
 
     @Test
-    void withoutAHandlerOfItsOwnAListenerFailureGoesToStderr() {
+    void aFailingHandlerIsLoggedAndDoesNotLetTheExceptionOutOfTheCallback() {
         eWirelessAPI api = new eWirelessAPI();
+        RuntimeException handlerBug = new IllegalStateException("handler bug");
         api.setListenerErrorHandler((callback, listener, error) -> {
+            throw handlerBug;
         });
-        api.setListenerErrorHandler(null);  // back to the default
-        assertSame(eListenerErrorHandler.PRINT_TO_STDERR, api.getListenerErrorHandler());
-        api.addListener(new FailingListener());
+        FailingListener failing = new FailingListener();
+        Recorder after = new Recorder();
+        api.addListener(failing);
+        api.addListener(after.listener);
 
-        String stderr = stderrOf(api::fire_eMsg_Shutdown);
+        String stderr;
+        List<LogRecord> records;
+        try (LogCapture log = new LogCapture()) {
+            stderr = stderrOf(api::fire_eMsg_Shutdown);
+            records = log.records();
+        }
 
-        assertTrue(stderr.contains("listener " + FailingListener.class.getName() + " failed in fire_eMsg_Shutdown"),
-                stderr);
-        assertTrue(stderr.contains("shutdown listener bug"), stderr);
-    }
-
-    @Test
-    void aFailingHandlerDoesNotLetTheExceptionOutOfTheCallback() {
-        eWirelessAPI api = new eWirelessAPI();
-        api.setListenerErrorHandler((callback, listener, error) -> {
-            throw new IllegalStateException("handler bug");
-        });
-        api.addListener(new FailingListener());
-
-        String stderr = stderrOf(api::fire_eMsg_Shutdown);
-
-        assertTrue(stderr.contains("error handler failed in fire_eMsg_Shutdown"), stderr);
-        assertTrue(stderr.contains("handler bug"), stderr);
-        assertTrue(stderr.contains("shutdown listener bug"), "the listener's own failure is kept: " + stderr);
+        assertEquals("", stderr);
+        assertEquals(1, records.size(), "log records");
+        LogRecord record = records.get(0);
+        assertEquals(Level.WARNING, record.getLevel());
+        assertTrue(record.getMessage().contains("error handler failed in fire_eMsg_Shutdown"), record.getMessage());
+        assertTrue(record.getMessage().contains(FailingListener.class.getName()), record.getMessage());
+        assertSame(handlerBug, record.getThrown());
+        assertArrayEquals(new Throwable[] {failing.thrown}, handlerBug.getSuppressed(),
+                "the listener's own failure is kept");
+        assertEquals(1, after.calls.size(), "the next listener still heard the event");
     }
 
     @Test

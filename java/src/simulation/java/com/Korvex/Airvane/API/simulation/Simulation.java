@@ -40,7 +40,11 @@ public final class Simulation {
     private Simulation() {
     }
 
-    /** The built-in scenario: the model's own notifications from {@code seed} (signal, range, battery...). */
+    /**
+     * The built-in scenario: the model's own notifications from {@code seed} (signal, range, battery...).
+     *
+     * @param seed the seed of the simulation's random course; the same seed gives the same events
+     */
     public static void useBuiltIn(long seed) {
         load();
         try {
@@ -50,14 +54,28 @@ public final class Simulation {
         }
     }
 
-    /** The scenario file at {@code file} (see docs/scenario-format.md), with {@code seed}. */
+    /**
+     * The scenario file at {@code file} (see docs/scenario-format.md), with {@code seed}.
+     *
+     * @param file the scenario file, UTF-8
+     * @param seed the seed of the simulation's random course
+     * @throws IOException when the file cannot be read
+     * @throws ScenarioException when the file is not a valid scenario; the simulation stays as it was
+     */
     public static void useScenario(Path file, long seed) throws IOException, ScenarioException {
         byte[] text = Files.readAllBytes(file);
         load();
         on(seed, text, file.getFileName() == null ? file.toString() : file.getFileName().toString());
     }
 
-    /** A scenario given as text; {@code source} names it in error messages. */
+    /**
+     * A scenario given as text.
+     *
+     * @param source names the scenario in error messages
+     * @param text the scenario
+     * @param seed the seed of the simulation's random course
+     * @throws ScenarioException when the text is not a valid scenario; the simulation stays as it was
+     */
     public static void useScenarioText(String source, String text, long seed) throws ScenarioException {
         load();
         on(seed, text.getBytes(java.nio.charset.StandardCharsets.UTF_8), source);
@@ -69,7 +87,11 @@ public final class Simulation {
         nativeOff();
     }
 
-    /** True while a simulated session runs (from its eOpenApi to its eCloseApi). */
+    /**
+     * Whether a simulated session runs.
+     *
+     * @return true from a simulated session's eOpenApi to its eCloseApi
+     */
     public static boolean isRunning() {
         load();
         return nativeRunning();
