@@ -100,3 +100,8 @@ if(LUMAPIJ_MVN)
 else()
   message(STATUS "maven_consumer_test not run: no mvn (Debian package maven)")
 endif()
+
+add_test(NAME jar_loading_test
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/loading-test/run.sh ${LUMAPIJ_JAVA} ${LUMAPIJ_JAVAC} ${_out}
+          ${CMAKE_CURRENT_SOURCE_DIR}/maven-consumer/src/main/java/example/Consumer.java)
+set_tests_properties(jar_loading_test PROPERTIES TIMEOUT 300)
