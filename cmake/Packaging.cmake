@@ -68,10 +68,10 @@ if(LUMAPIJ_WIN32)
   add_custom_target(lumapij_release)
   add_dependencies(lumapij_release lumapij lumapij_jar)
 
-  # Only the DLL: its import library is of no use to a Java program. The README is the recipient's.
-  install(TARGETS lumapij RUNTIME DESTINATION . COMPONENT release
-                          ARCHIVE DESTINATION lib COMPONENT import_library EXCLUDE_FROM_ALL)
-  install(FILES ${_jar_dir}/lumapij.jar DESTINATION . COMPONENT release)
+  # Only the DLL (its import library is of no use to a Java program), the very file in the jar: a second
+  # stripping would give it another time stamp. The README is the recipient's.
+  install(FILES ${_jar_dir}/lumapij.jar ${_jar_dir}/natives/${_native_folder}/lumapij.dll DESTINATION .
+          COMPONENT release)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/package-readme/windows.md DESTINATION . RENAME README.md
           COMPONENT release)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION docs COMPONENT release)
