@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the host package, unpacks it and checks it: its files, libraries that find each other in their
-# own folder, jars whose classes load, and the demo running from the package alone for two seconds.
+# own folder, jars whose classes load and that carry the libraries, the Maven layout with its POM, and
+# the demo running from the package alone for two seconds.
 # Usage: check-host-package.sh CPACK CPACK_CONFIG JAVA JARCHECK_JAVA
 set -eu
 cpack=$1 config=$2 java=$3 jarcheck=$4
@@ -14,8 +15,14 @@ set -- "$work"/out/lumapij-*.tar.gz
 mkdir "$work/unpacked"
 tar -xzf "$1" -C "$work/unpacked"
 dir="$work/unpacked/$(ls "$work/unpacked")"
+version=${dir##*/lumapij-}
+version=${version%-Linux}
 for file in README.md lib/liblumapij.so lib/libwin32emu.so lib/liblumapi.so lib/liblumapisim.so \
             java/lumapij.jar java/lumapij-simulation.jar java/lumapij-demo.jar \
+            maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version.jar \
+            maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version-sources.jar \
+            maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version-javadoc.jar \
+            maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version.pom \
             docs/scenario-format.md docs/simulation.md docs/examples/delivery-round.scenario; do
   [ -f "$dir/$file" ] || fail "the package lacks $file"
 done
@@ -24,8 +31,29 @@ for lib in "$dir"/lib/*.so; do
     readelf -d "$lib" | grep -q 'R\(UN\)\?PATH.*\$ORIGIN' || fail "$(basename "$lib") does not look for its libraries in its own folder"
   fi
 done
-"$java" "$jarcheck" "$dir/java/lumapij.jar" >/dev/null || fail "lumapij.jar's classes do not load"
-"$java" "$jarcheck" "$dir/java/lumapij-simulation.jar" com.Korvex.Airvane.API.simulation.Simulation \
+# The jars' libraries, as the package's lib/ has them.
+native=com/Korvex/Airvane/API/native/linux-x86_64
+unjar() { rm -rf "$work/jar" && mkdir "$work/jar" && (cd "$work/jar" && cmake -E tar xf "$1"); }
+in_jar() { unjar "$1" && cat "$work/jar/$native/$2"; }  # JAR FILE: a file of the jar's platform folder
+for lib in libwin32emu.so liblumapi.so liblumapij.so; do
+  in_jar "$dir/java/lumapij.jar" "$lib" | cmp -s - "$dir/lib/$lib" || fail "lumapij.jar does not carry lib/$lib"
+done
+in_jar "$dir/java/lumapij-simulation.jar" liblumapisim.so | cmp -s - "$dir/lib/liblumapisim.so" ||
+  fail "lumapij-simulation.jar does not carry lib/liblumapisim.so"
+cmp -s "$dir/java/lumapij.jar" "$dir/maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version.jar" ||
+  fail "the Maven layout's jar is not java/lumapij.jar"
+pom=$dir/maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version.pom
+for element in '<groupId>com.Korvex.Airvane</groupId>' '<artifactId>lumapij</artifactId>' "<version>$version</version>"; do
+  grep -qF "$element" "$pom" || fail "the POM lacks $element"
+done
+grep -q '<dependenc' "$pom" && fail "the POM has dependencies"
+unjar "$dir/maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version-javadoc.jar"
+[ -f "$work/jar/com/Korvex/Airvane/API/eWirelessAPI.html" ] || fail "the javadoc jar has no page of eWirelessAPI"
+
+# The class loads (and so loads its library) into a cache folder of this test's own.
+cache="-Dlumapij.cache.dir=$work/cache"
+"$java" "$cache" "$jarcheck" "$dir/java/lumapij.jar" >/dev/null || fail "lumapij.jar's classes do not load"
+"$java" "$cache" "$jarcheck" "$dir/java/lumapij-simulation.jar" com.Korvex.Airvane.API.simulation.Simulation \
   "$dir/java/lumapij.jar" >"$work/sim-natives.txt" || fail "lumapij-simulation.jar's classes do not load"
 nm -D --defined-only "$dir/lib/liblumapisim.so" | sed -n 's/.* T \(Java_.*\)$/\1/p' | sort >"$work/sim-exports.txt"
 cmp -s "$work/sim-natives.txt" "$work/sim-exports.txt" ||
@@ -33,7 +61,7 @@ cmp -s "$work/sim-natives.txt" "$work/sim-exports.txt" ||
 
 # The demo from the package alone: nothing of the build on the library path.
 cd "$work"
-env -u LD_LIBRARY_PATH "$java" -Xcheck:jni -Djava.library.path="$dir/lib" -jar "$dir/java/lumapij-demo.jar" \
+env -u LD_LIBRARY_PATH "$java" -Xcheck:jni "$cache" -Djava.library.path="$dir/lib" -jar "$dir/java/lumapij-demo.jar" \
   --seconds 2 >"$work/demo.log" 2>&1 || { cat "$work/demo.log" >&2; fail "the demo from the package failed"; }
 grep -q "^lumapij library: $dir/lib/liblumapij.so$" "$work/demo.log" || { cat "$work/demo.log" >&2; fail "the demo did not load the package's library"; }
 grep -q "SignalStrength" "$work/demo.log" || { cat "$work/demo.log" >&2; fail "the demo showed no signal"; }

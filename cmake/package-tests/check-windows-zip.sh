@@ -1,5 +1,7 @@
 #!/bin/sh
-# Makes the Windows package, unpacks it and checks it: exactly lumapij.dll, lumapij.jar and README.md;
+# Makes the Windows package, unpacks it and checks it: exactly lumapij.dll, lumapij.jar, README.md and
+# docs/; the README the recipient's (requirements, where lumapi.dll must be, no build instructions), its
+# links to docs/ alive; the jar carrying the same lumapij.dll;
 # the DLL a PE32 for i386 that exports the JNI short names of eWirelessAPI's natives (33 of them),
 # JNI_OnLoad and JNI_OnUnload and nothing else, undecorated, and imports no runtime DLL of the compiler;
 # the jar's classes load on the JVM that runs this.
@@ -19,15 +21,38 @@ mkdir "$work/unpacked"
 top=$(ls "$work/unpacked")
 [ "$(echo "$top" | wc -l)" -eq 1 ] || fail "the zip has more than one top folder: $top"
 dir="$work/unpacked/$top"
-files=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+files=$(cd "$dir" && find . -type f ! -path './docs/*' | sed 's|^\./||' | sort | tr '\n' ' ')
 [ "$files" = "README.md lumapij.dll lumapij.jar " ] || fail "the zip holds: $files"
+[ -f "$dir/docs/events.md" ] && [ -f "$dir/docs/natives.md" ] || fail "the zip has no docs/events.md and docs/natives.md"
+
+# The recipient's README: what they need and where lumapi.dll must be, and none of the developers' build.
+readme=$dir/README.md
+for phrase in '32-bit' 'Java runtime' 'Windows Vista' 'lumapi.dll' 'PATH' 'lumapij.jar' 'docs/'; do
+  grep -qF "$phrase" "$readme" || fail "README.md does not mention $phrase"
+done
+for phrase in cmake ctest 'scripts/' 'mingw' 'wine'; do
+  grep -qiF "$phrase" "$readme" && fail "README.md has build instructions ($phrase)"
+done
+links=$(grep -o '](docs/[^)#]*' "$readme" | sed 's/^](//' | sort -u)
+[ -n "$links" ] || fail "README.md links to nothing in docs/"
+for link in $links; do
+  [ -f "$dir/$link" ] || fail "README.md links to $link, which the zip lacks"
+done
+
+# The jar's copy of the DLL is the zip's.
+mkdir "$work/jar"
+(cd "$work/jar" && cmake -E tar xf "$dir/lumapij.jar") || fail "cannot unpack lumapij.jar"
+cmp -s "$work/jar/com/Korvex/Airvane/API/native/windows-x86/lumapij.dll" "$dir/lumapij.dll" ||
+  fail "lumapij.jar does not carry the zip's lumapij.dll under com/Korvex/Airvane/API/native/windows-x86/"
+grep -qx 'lumapij.dll' "$work/jar/com/Korvex/Airvane/API/native/windows-x86/libraries.txt" ||
+  fail "the jar's libraries.txt does not list lumapij.dll"
 
 "$objdump" -p "$dir/lumapij.dll" >"$work/pe.txt"
 grep -q "^Magic.*010b" "$work/pe.txt" || fail "lumapij.dll is not PE32"
 grep -q "file format pei-i386" "$work/pe.txt" || fail "lumapij.dll is not for i386"
 # The names of the export table: the lines after "[Ordinal/Name Pointer] Table" up to the first empty one.
 sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' "$work/pe.txt" | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort >"$work/exports.txt"
-"$java" "$jarcheck" "$dir/lumapij.jar" | sort >"$work/natives.txt" || fail "the jar's classes do not load"
+"$java" -Dlumapij.cache.dir="$work/cache" "$jarcheck" "$dir/lumapij.jar" | sort >"$work/natives.txt" || fail "the jar's classes do not load"
 [ "$(wc -l <"$work/natives.txt")" -eq 33 ] || fail "the jar's eWirelessAPI has $(wc -l <"$work/natives.txt") natives, not 33"
 { cat "$work/natives.txt"; printf 'JNI_OnLoad\nJNI_OnUnload\n'; } | sort >"$work/expected.txt"
 if ! cmp -s "$work/exports.txt" "$work/expected.txt"; then

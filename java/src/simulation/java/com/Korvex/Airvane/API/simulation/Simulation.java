@@ -6,13 +6,15 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
 
 /**
  * Switches the simulated wireless service on and off, for the demo and for tests that run without a
  * radio modem. The simulation lives in the development build's stand-in service library; this class
- * reaches it through the small native library {@code lumapisim}, found next to the loaded
- * {@code lumapij} (or through the system property {@value #LIBRARY_PROPERTY}, or on
- * {@code java.library.path}).
+ * reaches it through the small native library {@code lumapisim}, which lumapij-simulation.jar carries
+ * beside lumapij's own libraries, found next to the loaded {@code lumapij} (or through the system property
+ * {@value #LIBRARY_PROPERTY}, or on {@code java.library.path}).
  *
  * <p>A choice made here holds for every later {@link eWirelessAPI#eOpenApi}: each opened session is a
  * fresh simulated one, so the same seed and scenario give the same events in the same order, session
@@ -97,24 +99,63 @@ public final class Simulation {
         return nativeRunning();
     }
 
-    /** Loads lumapisim once; throws UnsatisfiedLinkError, naming where it looked, when it cannot. */
+    /**
+     * Loads lumapisim once; throws UnsatisfiedLinkError when it cannot. lumapij comes first, so that its
+     * failure, with its own places and reasons, is what a program sees when the bridge itself is missing.
+     * Then lumapisim: the file that {@value #LIBRARY_PROPERTY} names if set, else the one beside the
+     * loaded lumapij (the jars' copies are put in one folder), else {@code java.library.path}.
+     */
     public static void load() {
         synchronized (loadLock) {
             if (loaded) {
                 return;
             }
+            eWirelessAPI.requireLibrary();
+            String fileName = System.mapLibraryName(LIBRARY);
+            List<String> failures = new ArrayList<>();
             String named = System.getProperty(LIBRARY_PROPERTY);
             if (named != null && !named.isEmpty()) {
-                System.load(new File(named).getAbsolutePath());
+                tryLoad("the system property " + LIBRARY_PROPERTY, new File(named), failures);
             } else {
+                failures.add("the system property " + LIBRARY_PROPERTY + ": not set");
                 File beside = besideBridge();
-                if (beside != null && beside.isFile()) {
-                    System.load(beside.getAbsolutePath());
+                if (beside == null) {
+                    failures.add("beside lumapij: its folder is not known (" + eWirelessAPI.libraryLocation() + ")");
+                } else if (!beside.isFile()) {
+                    failures.add("beside lumapij: no such file " + beside);
                 } else {
-                    System.loadLibrary(LIBRARY);
+                    tryLoad("beside lumapij", beside, failures);
+                }
+                if (!loaded) {
+                    String searchPath = System.getProperty("java.library.path", "");
+                    try {
+                        System.loadLibrary(LIBRARY);
+                        loaded = true;
+                    } catch (UnsatisfiedLinkError e) {
+                        failures.add("java.library.path (" + searchPath + "): " + e.getMessage());
+                    }
                 }
             }
+            if (!loaded) {
+                StringBuilder text = new StringBuilder("cannot load the simulation's native library " + LIBRARY
+                        + " (lumapij itself is loaded from " + eWirelessAPI.libraryLocation() + "). Tried:");
+                for (int i = 0; i < failures.size(); i++) {
+                    text.append("\n  ").append(i + 1).append(". ").append(failures.get(i));
+                }
+                text.append("\nWhat to do: put lumapij-simulation.jar on the class path next to lumapij.jar, or"
+                        + " name ").append(fileName).append(" with -D").append(LIBRARY_PROPERTY).append("=<file>.");
+                throw new UnsatisfiedLinkError(text.toString());
+            }
+        }
+    }
+
+    private static void tryLoad(String place, File file, List<String> failures) {
+        String path = file.getAbsolutePath();
+        try {
+            System.load(path);
             loaded = true;
+        } catch (UnsatisfiedLinkError e) {
+            failures.add(place + ": " + path + " did not load (" + e.getMessage() + ")");
         }
     }
 

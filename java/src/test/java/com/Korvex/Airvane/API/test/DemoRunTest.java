@@ -38,6 +38,8 @@ class DemoRunTest {
         List<String> command = new ArrayList<>();
         command.add(new File(System.getProperty("java.home"), "bin/java").getPath());
         command.add("-Xcheck:jni");
+        // The jars carry the library too: its copy goes to a cache of the test's own, never the user's.
+        command.add("-Dlumapij.cache.dir=" + folder.resolve("cache"));
         command.addAll(Arrays.asList(properties));
         command.addAll(Arrays.asList("-jar", demoJar().getPath(), "--seconds", "0.1"));
         File log = folder.resolve("demo.log").toFile();
@@ -49,7 +51,11 @@ class DemoRunTest {
 
     @Test
     void withoutTheLibraryTheDemoSaysWhyAndEndsWith2(@TempDir Path folder) throws Exception {
-        ChildRun run = runDemo(folder, "-Djava.library.path=" + folder);
+        // Not on the library path, and the jar's copy has nowhere to go: the cache folder is a file and
+        // the temporary folder does not exist.
+        java.nio.file.Files.write(folder.resolve("cache"), new byte[] {1});
+        ChildRun run = runDemo(folder, "-Djava.library.path=" + folder,
+                "-Djava.io.tmpdir=" + folder.resolve("no-such-folder"));
         assertEquals(2, run.exitStatus(), run.describe());
         assertTrue(run.output().contains("lumapij library: " + System.mapLibraryName("lumapij") + "\n"), run.describe());
         assertTrue(run.output().contains("lumapij not loaded: "), run.describe());

@@ -1,0 +1,203 @@
+package com.Korvex.Airvane.API;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.security.MessageDigest;
+import java.security.NoSuchAlgorithmException;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Collections;
+import java.util.List;
+import java.util.Locale;
+
+/**
+ * Puts a set of native libraries from the jars into a folder of files that the operating system can load,
+ * once per user and library set: {@code <cache>/<hash>/}, where the hash is that of the set's names and
+ * contents, so that another release never meets this one's files.
+ *
+ * <p>A file already there with the right content is used as it is: it may be loaded by another JVM at
+ * this moment, and Windows refuses to replace a loaded DLL. A missing or damaged file is written under a
+ * temporary name in the same folder and renamed into place, so that no JVM ever loads half a file; two
+ * JVMs starting at once write the same bytes and either rename wins. Where the cache folder cannot be
+ * written, the set goes to a fresh temporary folder instead.
+ */
+final class LibraryCache {
+    /** Names the cache folder instead of the per-user default (see {@link #defaultRoot}). */
+    static final String CACHE_PROPERTY = "lumapij.cache.dir";
+
+    /** One library of the set: its file name and its bytes. */
+    static final class Entry {
+        final String name;
+        final byte[] content;
+
+        Entry(String name, byte[] content) {
+            if (name.isEmpty() || name.contains("/") || name.contains("\\") || name.startsWith(".")) {
+                throw new IllegalArgumentException("not a plain file name: " + name);
+            }
+            this.name = name;
+            this.content = content;
+        }
+    }
+
+    /** Where the set went, and why not to the cache when it went elsewhere (else null). */
+    static final class Placed {
+        final Path folder;
+        final String cacheFailure;
+
+        Placed(Path folder, String cacheFailure) {
+            this.folder = folder;
+            this.cacheFailure = cacheFailure;
+        }
+    }
+
+    private LibraryCache() {
+    }
+
+    /**
+     * The cache folder: the system property {@value #CACHE_PROPERTY} if set; else
+     * {@code %LOCALAPPDATA%\lumapij} on Windows, {@code ~/Library/Caches/lumapij} on macOS and
+     * {@code $XDG_CACHE_HOME/lumapij} (default {@code ~/.cache/lumapij}) elsewhere.
+     */
+    static Path defaultRoot() {
+        String named = System.getProperty(CACHE_PROPERTY);
+        if (named != null && !named.isEmpty()) {
+            return Paths.get(named).toAbsolutePath();
+        }
+        String home = System.getProperty("user.home", ".");
+        String os = System.getProperty("os.name", "").toLowerCase(Locale.ROOT);
+        if (os.startsWith("windows")) {
+            String local = System.getenv("LOCALAPPDATA");
+            return (local != null && !local.isEmpty() ? Paths.get(local) : Paths.get(home, "AppData", "Local"))
+                    .resolve("lumapij");
+        }
+        if (os.startsWith("mac")) {
+            return Paths.get(home, "Library", "Caches", "lumapij");
+        }
+        String xdg = System.getenv("XDG_CACHE_HOME");
+        return (xdg != null && xdg.startsWith("/") ? Paths.get(xdg) : Paths.get(home, ".cache")).resolve("lumapij");
+    }
+
+    /** The hex SHA-256 of the set: each file's name, length and bytes, in order (32 digits of it). */
+    static String hash(List<Entry> set) {
+        MessageDigest digest = sha256();
+        for (Entry entry : set) {
+            digest.update(entry.name.getBytes(StandardCharsets.UTF_8));
+            digest.update((byte) 0);
+            digest.update(Long.toString(entry.content.length).getBytes(StandardCharsets.US_ASCII));
+            digest.update((byte) 0);
+            digest.update(entry.content);
+        }
+        return hex(digest.digest()).substring(0, 32);
+    }
+
+    /** Puts {@code set} into {@code root/<hash>/}, or into a fresh temporary folder when that fails. */
+    static Placed place(Path root, List<Entry> set) throws IOException {
+        Path folder = root.resolve(hash(set));
+        try {
+            Files.createDirectories(folder);
+            for (Entry entry : set) {
+                placeFile(folder, entry);
+            }
+            return new Placed(folder, null);
+        } catch (IOException | SecurityException e) {
+            String reason = "cannot write the cache folder " + folder + " (" + e + ")";
+            Path fresh;
+            try {
+                fresh = Files.createTempDirectory("lumapij-");
+                for (Entry entry : set) {
+                    placeFile(fresh, entry);
+                }
+            } catch (IOException | SecurityException second) {
+                throw new IOException(reason + ", nor a temporary folder (" + second + ")", second);
+            }
+            // Files of a loaded library cannot be deleted on Windows while it runs; elsewhere they can.
+            fresh.toFile().deleteOnExit();
+            for (Entry entry : set) {
+                fresh.resolve(entry.name).toFile().deleteOnExit();
+            }
+            return new Placed(fresh, reason);
+        }
+    }
+
+    /** Reads the resource {@code name} beside {@code anchor} whole, or returns null when there is none. */
+    static byte[] readResource(Class<?> anchor, String name) throws IOException {
+        try (InputStream in = anchor.getResourceAsStream(name)) {
+            if (in == null) {
+                return null;
+            }
+            java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
+            byte[] buffer = new byte[65536];
+            for (int n; (n = in.read(buffer)) > 0;) {
+                out.write(buffer, 0, n);
+            }
+            return out.toByteArray();
+        }
+    }
+
+    /** The names listed in an index text, one a line; blank lines and lines from '#' on do not count. */
+    static List<String> indexNames(byte[] index) {
+        List<String> names = new ArrayList<>();
+        for (String line : new String(index, StandardCharsets.UTF_8).split("\r?\n")) {
+            String name = line.trim();
+            if (!name.isEmpty() && !name.startsWith("#")) {
+                names.add(name);
+            }
+        }
+        return Collections.unmodifiableList(names);
+    }
+
+    private static void placeFile(Path folder, Entry entry) throws IOException {
+        Path target = folder.resolve(entry.name);
+        if (holds(target, entry.content)) {
+            return;
+        }
+        Path temporary = Files.createTempFile(folder, "." + entry.name + ".", ".part");
+        try {
+            Files.write(temporary, entry.content);
+            try {
+                Files.move(temporary, target, StandardCopyOption.ATOMIC_MOVE);
+            } catch (AtomicMoveNotSupportedException e) {
+                throw new IOException("the folder " + folder + " cannot rename files atomically", e);
+            } catch (IOException e) {
+                // Another JVM may have put the same bytes there first (Windows refuses to rename over it).
+                if (!holds(target, entry.content)) {
+                    throw e;
+                }
+            }
+        } finally {
+            Files.deleteIfExists(temporary);
+        }
+        if (!holds(target, entry.content)) {
+            throw new IOException(target + " does not hold what was written to it");
+        }
+    }
+
+    private static boolean holds(Path file, byte[] content) throws IOException {
+        if (!Files.isRegularFile(file) || Files.size(file) != content.length) {
+            return false;
+        }
+        return Arrays.equals(Files.readAllBytes(file), content);
+    }
+
+    private static MessageDigest sha256() {
+        try {
+            return MessageDigest.getInstance("SHA-256");
+        } catch (NoSuchAlgorithmException e) {
+            throw new IllegalStateException("every Java runtime has SHA-256", e);
+        }
+    }
+
+    private static String hex(byte[] bytes) {
+        StringBuilder text = new StringBuilder(bytes.length * 2);
+        for (byte b : bytes) {
+            text.append(Character.forDigit((b >> 4) & 0xf, 16)).append(Character.forDigit(b & 0xf, 16));
+        }
+        return text.toString();
+    }
+}

@@ -1,0 +1,175 @@
+package com.Korvex.Airvane.API;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.concurrent.Callable;
+import java.util.concurrent.CyclicBarrier;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
+
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.ValueSource;
+
+/** How a library set goes from the jars into the cache folder: once, whole, and never over a good file. */
+class LibraryCacheTest {
+    @TempDir
+    Path root;
+
+    private static LibraryCache.Entry entry(String name, String content) {
+        return new LibraryCache.Entry(name, content.getBytes(StandardCharsets.UTF_8));
+    }
+
+    private static final List<LibraryCache.Entry> SET =
+            Arrays.asList(entry("libdep.so", "the dependency"), entry("libmain.so", "the main library"));
+
+    private static List<String> namesIn(Path folder) throws IOException {
+        try (Stream<Path> files = Files.list(folder)) {
+            return files.map(path -> path.getFileName().toString()).sorted().collect(Collectors.toList());
+        }
+    }
+
+    private static void assertHoldsSet(Path folder) throws IOException {
+        assertEquals(Arrays.asList("libdep.so", "libmain.so"), namesIn(folder), "the folder holds just the set");
+        for (LibraryCache.Entry e : SET) {
+            assertArrayEquals(e.content, Files.readAllBytes(folder.resolve(e.name)), e.name);
+        }
+    }
+
+    @Test
+    void placesTheSetIntoAFolderNamedByItsHash() throws IOException {
+        LibraryCache.Placed placed = LibraryCache.place(root, SET);
+        assertNull(placed.cacheFailure);
+        assertEquals(root.resolve(LibraryCache.hash(SET)), placed.folder);
+        assertHoldsSet(placed.folder);
+        assertEquals(Arrays.asList(LibraryCache.hash(SET)), namesIn(root));
+    }
+
+    @Test
+    void theHashChangesWithAnyNameOrByteOfTheSet() {
+        String hash = LibraryCache.hash(SET);
+        assertEquals(32, hash.length());
+        List<List<LibraryCache.Entry>> others = Arrays.asList(
+                Arrays.asList(entry("libdep.so", "the dependencY"), SET.get(1)),
+                Arrays.asList(entry("libdep2.so", "the dependency"), SET.get(1)),
+                Arrays.asList(SET.get(1), SET.get(0)),
+                // The same bytes cut between two files otherwise.
+                Arrays.asList(entry("libdep.so", "the dependency the"), entry("libmain.so", " main library")),
+                Arrays.asList(SET.get(0)));
+        for (List<LibraryCache.Entry> other : others) {
+            assertNotEquals(hash, LibraryCache.hash(other));
+        }
+    }
+
+    @Test
+    void aGoodFileAlreadyThereIsLeftAsItIs() throws IOException {
+        Path folder = LibraryCache.place(root, SET).folder;
+        Path main = folder.resolve("libmain.so");
+        Object before = Files.readAttributes(main, BasicFileAttributes.class).fileKey();
+        assertNotNull(before, "this file system has no file keys to tell files apart");
+        LibraryCache.place(root, SET);
+        assertEquals(before, Files.readAttributes(main, BasicFileAttributes.class).fileKey(),
+                "a second placing replaced a file that another JVM may have loaded");
+    }
+
+    @ParameterizedTest(name = "a {0} file is replaced")
+    @ValueSource(strings = {"truncated", "overwritten", "missing"})
+    void aDamagedOrMissingFileIsWrittenAgain(String damage) throws IOException {
+        Path folder = LibraryCache.place(root, SET).folder;
+        Path main = folder.resolve("libmain.so");
+        switch (damage) {
+            case "truncated":
+                Files.write(main, "the main".getBytes(StandardCharsets.UTF_8));
+                break;
+            case "overwritten":
+                Files.write(main, "the MAIN library".getBytes(StandardCharsets.UTF_8));
+                break;
+            default:
+                Files.delete(main);
+        }
+        assertEquals(folder, LibraryCache.place(root, SET).folder);
+        assertHoldsSet(folder);
+    }
+
+    @Test
+    void anUnwritableCacheFolderGivesAFreshTemporaryFolder() throws IOException {
+        Path notAFolder = root.resolve("cache");
+        Files.write(notAFolder, new byte[] {1});
+        LibraryCache.Placed placed = LibraryCache.place(notAFolder, SET);
+        try {
+            assertNotNull(placed.cacheFailure);
+            assertTrue(placed.cacheFailure.contains(notAFolder.toString()), placed.cacheFailure);
+            assertTrue(!placed.folder.startsWith(notAFolder));
+            assertHoldsSet(placed.folder);
+        } finally {
+            for (LibraryCache.Entry e : SET) {
+                Files.deleteIfExists(placed.folder.resolve(e.name));
+            }
+            Files.deleteIfExists(placed.folder);
+        }
+    }
+
+    @Test
+    void threadsPlacingAtOnceLeaveOneCompleteCopy() throws Exception {
+        // Large enough that a write takes a while, so that a reader could meet half a file.
+        byte[] big = new byte[4 << 20];
+        for (int i = 0; i < big.length; i++) {
+            big[i] = (byte) (i * 31 + (i >> 12));
+        }
+        List<LibraryCache.Entry> set = Arrays.asList(SET.get(0), new LibraryCache.Entry("libbig.so", big));
+        int threads = 8;
+        CyclicBarrier start = new CyclicBarrier(threads);
+        ExecutorService pool = Executors.newFixedThreadPool(threads);
+        try {
+            List<Future<Path>> results = new ArrayList<>();
+            for (int i = 0; i < threads; i++) {
+                Callable<Path> placing = () -> {
+                    start.await();
+                    Path folder = LibraryCache.place(root, set).folder;
+                    // What a JVM loads right after placing must be whole, whoever wrote it.
+                    assertArrayEquals(big, Files.readAllBytes(folder.resolve("libbig.so")));
+                    return folder;
+                };
+                results.add(pool.submit(placing));
+            }
+            for (Future<Path> result : results) {
+                assertEquals(root.resolve(LibraryCache.hash(set)), result.get(60, TimeUnit.SECONDS));
+            }
+        } finally {
+            pool.shutdownNow();
+        }
+        assertEquals(Arrays.asList("libbig.so", "libdep.so"), namesIn(root.resolve(LibraryCache.hash(set))),
+                "temporary files left behind");
+    }
+
+    @Test
+    void indexListsNamesOneALine() {
+        byte[] index = "# what this jar adds\nlibdep.so\r\n\n  libmain.so  \n".getBytes(StandardCharsets.UTF_8);
+        assertEquals(Arrays.asList("libdep.so", "libmain.so"), LibraryCache.indexNames(index));
+    }
+
+    @ParameterizedTest(name = "\"{0}\" is no file name")
+    @ValueSource(strings = {"", "../libx.so", "sub/libx.so", "sub\\libx.dll", ".hidden"})
+    void entriesAreNamedByPlainFileNames(String name) {
+        assertThrows(IllegalArgumentException.class, () -> new LibraryCache.Entry(name, new byte[0]));
+    }
+}
