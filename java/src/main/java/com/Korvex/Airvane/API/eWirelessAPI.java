@@ -36,6 +36,10 @@ public class eWirelessAPI {
     }
 
     private final CopyOnWriteArrayList<eWirelessListener> listeners = new CopyOnWriteArrayList<>();
+
+    {
+        ScenarioRecorder.attachIfRequested(this);  // -Dlumapij.record=<file> records every session
+    }
     private volatile eListenerErrorHandler errorHandler = eListenerErrorHandler.PRINT_TO_STDERR;
 
     /** True when the native library was loaded. */
