@@ -190,12 +190,13 @@ public final class ScenarioRecorder implements eWirelessListener {
         if (stopped) {
             return;
         }
+        long now = System.nanoTime();  // before the file is opened, so that the first event is at 0
         try {
             Thread thread = Thread.currentThread();
             if (out == null || sessionThread.get() != thread) {
-                startSession(thread);
+                startSession(thread, now);
             }
-            long ms = (System.nanoTime() - startNanos) / 1000000L;
+            long ms = (now - startNanos) / 1000000L;
             StringBuilder line = new StringBuilder(48 + fields.text.length());
             line.append("at ").append(ms).append(' ').append(event).append(fields.text);
             if (fields.note != null) {
@@ -209,7 +210,7 @@ public final class ScenarioRecorder implements eWirelessListener {
         }
     }
 
-    private void startSession(Thread thread) throws IOException {
+    private void startSession(Thread thread, long now) throws IOException {
         closeCurrent();
         int session;
         synchronized (sessionsByFile) {
@@ -219,7 +220,7 @@ public final class ScenarioRecorder implements eWirelessListener {
         }
         current = session == 1 ? file : numbered(file, session);
         sessionThread = new WeakReference<>(thread);
-        startNanos = System.nanoTime();
+        startNanos = now;
         out = new FileOutputStream(current);
         out.write(header(session).getBytes(StandardCharsets.UTF_8));
         out.flush();

@@ -260,6 +260,7 @@ class RecordingRoundTripTest {
             assertTrue(Math.abs(timeOf(there) - timeOf(here)) <= TICK_MS,
                     "line " + i + " replayed at " + timeOf(here) + " ms, recorded at " + timeOf(there) + " ms");
         }
+        assertEquals(0, timeOf(recorded.get(4)), "times count from the first event");
         assertTrue(timeOf(recorded.get(recorded.size() - 1)) >= 3000, "the times span the run: " + recorded);
 
         Set<String> kinds = recorded.stream().skip(4).map(line -> line.split(" ", 4)[2]).collect(Collectors.toCollection(TreeSet::new));
