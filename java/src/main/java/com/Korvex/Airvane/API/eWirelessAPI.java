@@ -40,6 +40,7 @@ public class eWirelessAPI {
     {
         ScenarioRecorder.attachIfRequested(this);  // -Dlumapij.record=<file> records every session
     }
+
     private volatile eListenerErrorHandler errorHandler = eListenerErrorHandler.PRINT_TO_STDERR;
 
     /** True when the native library was loaded. */
