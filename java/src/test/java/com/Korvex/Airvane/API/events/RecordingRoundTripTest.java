@@ -269,4 +269,33 @@ class RecordingRoundTripTest {
                 "the model's own steps are in the run: " + heardThere);
         assertTrue(heardThere.contains("onLogon(0, 0, dispatcher)"), heardThere.toString());
     }
+
+    /** The library's event thread is attached afresh for each session: that is how sessions are told apart. */
+    @Test
+    void eachSessionOfOneObjectIsRecordedIntoAFileOfItsOwn(@TempDir Path folder) throws Exception {
+        Path field = folder.resolve("two.scenario");
+        System.setProperty(ScenarioRecorder.PROPERTY, field.toString());
+        eWirelessAPI api = new eWirelessAPI();
+        for (int session = 1; session <= 2; session++) {
+            Simulation.useScenarioText("sessions", "answers off\nat 0 NetworkMessage handle=" + session + " text=\"session "
+                    + session + "\"\nat 50 NetworkMessage handle=7 text=\"end of the field run\"\n", 1);
+            Heard heard = new Heard();
+            api.addListener(heard.listener);
+            assertEquals(0, api.eOpenApi());
+            try {
+                heard.until(LAST);
+            } finally {
+                assertEquals(0, api.eCloseApi());
+                api.removeListener(heard.listener);
+            }
+        }
+        Path[] files = {field, folder.resolve("two-2.scenario")};
+        for (int session = 1; session <= 2; session++) {
+            List<String> lines = statements(files[session - 1]);
+            assertEquals(Arrays.asList("NetworkMessage handle=" + session + " text=\"session " + session + "\"",
+                    "NetworkMessage handle=7 text=\"end of the field run\""),
+                    lines.subList(4, lines.size()).stream().map(RecordingRoundTripTest::withoutTime)
+                            .collect(Collectors.toList()), files[session - 1].toString());
+        }
+    }
 }
