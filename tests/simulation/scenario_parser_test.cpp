@@ -121,6 +121,14 @@ TEST(ScenarioErrors, EachMistakeIsReportedWithItsLine) {
       {"latency 11s\n", 1, "longer than 10000 ms"},
       {"builtin yes\n", 1, "builtin is on or off, not 'yes'"},
       {"builtin\n", 1, "builtin takes one value"},
+      {"answers maybe\n", 1, "answers is on or off, not 'maybe'"},
+      {"recorded 1\n", 1, "recorded is on or off, not '1'"},
+      {"answers off\nanswers on\n", 2, "answers is set already, on line 1"},
+      // A recording's last line without its line break is what a crash left: refused, with its line.
+      {"recorded on\nat 10 Logon result=0\nat 20 Logon result=1", 3, "ends in the middle of this line"},
+      {"recorded on\nat 10 Logon text=\"abc\"\nat 20 Logon text=\"ab", 3, "a quoted text is not closed"},
+      {"recorded on\nat 10 Logon\nat 2", 3, "at needs a time and an event"},
+      {"recorded on\nat 10 Logon\nat 20 Logon result=0x", 3, "'0x' is not a number"},
       {"start later\n", 1, "start is open, logon or interface, not 'later'"},
       {"tick 1s\n# again\ntick 2s\n", 3, "tick is set already, on line 1"},
       {"every 10 Logon\n", 1, "unknown statement 'every'"},
@@ -144,9 +152,34 @@ TEST(ScenarioErrors, OversizedInputIsRefusedWholeOrByLine) {
   EXPECT_EQ(0, error.line);
   EXPECT_NE(std::string::npos, error.message.find("larger than 1 MiB"));
 
-  EXPECT_FALSE(ParseScenario("builtin on\n# " + std::string(9000, 'x') + "\n", &error).has_value());
+  EXPECT_FALSE(ParseScenario("builtin on\n# " + std::string(16400, 'x') + "\n", &error).has_value());
   EXPECT_EQ(2, error.line);
-  EXPECT_NE(std::string::npos, error.message.find("longer than 8192 bytes"));
+  EXPECT_NE(std::string::npos, error.message.find("longer than 16384 bytes"));
+  // A recorded text of 2000 units, each written as an escape, fits on one line.
+  std::string escaped;
+  for (int i = 0; i < 2000; ++i) escaped += "\\u0001";
+  EXPECT_TRUE(ParseScenario("at 0 NetworkMessage text=\"" + escaped + "\"\n", &error).has_value()) << error.message;
+}
+
+TEST(ScenarioSettings, ARecordingSwitchesTheAnswersOffAndChecksItsLastLine) {
+  struct Case {
+    const char* text;
+    bool answers;
+    bool recorded;
+  };
+  const Case cases[] = {
+      {"", true, false},
+      {"answers off\n", false, false},
+      {"answers on\nrecorded on\n", true, true},
+      {"recorded off\nat 10 Logon", true, false},  // a hand-written last line may end without a break
+      {"recorded on\r\nanswers off\r\nat 10 Logon\r\n", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Scenario scenario = Parsed(c.text);
+    EXPECT_EQ(c.answers, scenario.answers);
+    EXPECT_EQ(c.recorded, scenario.recorded);
+  }
 }
 
 TEST(ScenarioErrors, TheMessageNamesTheSourceAndTheLine) {

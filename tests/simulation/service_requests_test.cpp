@@ -183,3 +183,28 @@ TEST(ServiceRequests, AnswersReportTheStateTheScenarioLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording replays what the service told Java; the service must not tell it a second time.
+TEST(ServiceRequests, WithoutAnswersRequestsWorkButOnlyTheTimelineIsTold) {
+  ServiceTimeline timeline(3, ScenarioOf("answers off\n"
+                                         "at 30 NetworkAdapters param1=0 result=0 count=1 inuse=0 names=\"COM9\"\n"
+                                         "at 40 Logon param1=0 result=0 text=\"recorded user\"\n"
+                                         "at 50 OpenInterface handle=77 result=0 position=2 text=Radio2\n"));
+  const int32_t handle = LogOnAndOpen(timeline, 0);
+  EXPECT_EQ(1001, handle) << "the request is served, its handle handed back at once";
+  EXPECT_EQ(0, timeline.At(5, Req("eGetSignalStrength", {handle})).status);
+  EXPECT_EQ(LUMAPI_SIM_STATUS_UNKNOWN_HANDLE, timeline.At(5, Req("eGetSignalStrength", {4242})).status);
+  const std::vector<TimedRecord> told = timeline.Until(5000);
+  ASSERT_EQ(3u, told.size()) << "no announcement and no answers of the model's own";
+  EXPECT_EQ(301u, told[0].record.Type());
+  EXPECT_EQ(30, told[0].atMs);
+  EXPECT_EQ(272u, told[1].record.Type());
+  EXPECT_EQ(u"recorded user", told[1].record.Text(24));
+  EXPECT_EQ(283u, told[2].record.Type());
+  EXPECT_EQ(77, told[2].record.Param(1)) << "the recorded handle, not the active one";
+  EXPECT_EQ(2, told[2].record.Param(3));
+}
+
+}  // namespace

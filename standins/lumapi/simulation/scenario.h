@@ -33,6 +33,8 @@ struct Scenario {
   bool builtin = true;  // the model's own notifications (signal, range, congestion, battery, packets)
   int64_t tickMs = 500;     // how often the model takes a step
   int64_t latencyMs = 20;   // how long after a request its answer comes
+  bool answers = true;      // answer requests (and announce the adapters at the opening) with events
+  bool recorded = false;    // written by the recorder: a last line without its line break was cut short
   TimelineStart start = TimelineStart::Open;
   std::vector<ScenarioEntry> entries;  // ordered by time; entries of one time keep the order of the text
 };

@@ -1,7 +1,7 @@
 // The scenario file format: one statement per line, '#' comments (docs/scenario-format.md).
 //
 //   builtin on|off          tick <duration>          latency <duration>
-//   start open|logon|interface
+//   answers on|off          recorded on|off          start open|logon|interface
 //   at <time> <event> [<field>=<value>...]     <time>: a duration, or +<duration> after the previous at
 #include <algorithm>
 #include <cctype>
@@ -15,9 +15,10 @@ namespace lumapi_sim {
 namespace {
 
 constexpr size_t kMaxTextBytes = 1 << 20;
-constexpr size_t kMaxLineBytes = 8192;
+constexpr size_t kMaxLineBytes = 16384;
 constexpr size_t kMaxEntries = 100000;
 constexpr int64_t kMaxTimeMs = 24LL * 3600 * 1000;
+constexpr const char* kKeywords = "at, builtin, tick, latency, answers, recorded or start";
 
 std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -71,15 +72,21 @@ class Parser {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 mark
     int line = 0;
     size_t at = 0;
+    bool lastLineEnded = true;
     while (at < text.size()) {
       ++line;
       size_t end = text.find('\n', at);
-      if (end == std::string_view::npos) end = text.size();
+      lastLineEnded = end != std::string_view::npos;
+      if (!lastLineEnded) end = text.size();
       std::string_view content = text.substr(at, end - at);
       if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
       at = end + 1;
-      if (content.size() > kMaxLineBytes) return Fail(line, "the line is longer than 8192 bytes");
+      if (content.size() > kMaxLineBytes) return Fail(line, "the line is longer than 16384 bytes");
       if (!Statement(line, content)) return std::nullopt;
+    }
+    // The recorder ends every line it writes; a last line without its end is what a crash left behind.
+    if (scenario_.recorded && !lastLineEnded) {
+      return Fail(line, "the recording ends in the middle of this line (a recorded line ends with a line break)");
     }
     std::stable_sort(scenario_.entries.begin(), scenario_.entries.end(),
                      [](const ScenarioEntry& a, const ScenarioEntry& b) { return a.atMs < b.atMs; });
@@ -103,16 +110,17 @@ class Parser {
     if (!Tokenize(content, &tokens, &why)) return Failed(line, why);
     if (tokens.empty()) return true;
     const Token& keyword = tokens[0];
-    if (keyword.quoted || keyword.hasKey) return Failed(line, "a statement starts with a keyword: at, builtin, tick, latency or start");
+    if (keyword.quoted || keyword.hasKey) return Failed(line, "a statement starts with a keyword: " + std::string(kKeywords));
     const std::string& word = keyword.value;
     if (word == "at") return At(line, tokens);
-    if (word == "builtin" || word == "tick" || word == "latency" || word == "start") {
+    if (word == "builtin" || word == "tick" || word == "latency" || word == "start" || word == "answers" ||
+        word == "recorded") {
       if (tokens.size() != 2 || tokens[1].quoted || tokens[1].hasKey) {
         return Failed(line, word + " takes one value");
       }
       if (!FirstTime(line, word)) return false;
       const std::string& value = tokens[1].value;
-      if (word == "builtin") return Builtin(line, value);
+      if (word == "builtin" || word == "answers" || word == "recorded") return Switch(line, word, value);
       if (word == "start") return Start(line, value);
       int64_t ms = 0;
       const bool tick = word == "tick";
@@ -121,7 +129,7 @@ class Parser {
       (tick ? scenario_.tickMs : scenario_.latencyMs) = ms;
       return true;
     }
-    return Failed(line, "unknown statement " + Quote(word) + " (at, builtin, tick, latency or start)");
+    return Failed(line, "unknown statement " + Quote(word) + " (" + kKeywords + ")");
   }
 
   bool FirstTime(int line, const std::string& setting) {
@@ -134,9 +142,10 @@ class Parser {
     return true;
   }
 
-  bool Builtin(int line, const std::string& value) {
-    if (value != "on" && value != "off") return Failed(line, "builtin is on or off, not " + Quote(value));
-    scenario_.builtin = value == "on";
+  bool Switch(int line, const std::string& setting, const std::string& value) {
+    if (value != "on" && value != "off") return Failed(line, setting + " is on or off, not " + Quote(value));
+    bool& to = setting == "builtin" ? scenario_.builtin : setting == "answers" ? scenario_.answers : scenario_.recorded;
+    to = value == "on";
     return true;
   }
 

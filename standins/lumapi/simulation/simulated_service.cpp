@@ -19,7 +19,9 @@ void SimulatedService::StartTimeline(int64_t startMs) {
 }
 
 void SimulatedService::Open(int64_t nowMs) {
-  for (EventValues& announcement : model_.Opening(nowMs)) {
+  std::vector<EventValues> announcements = model_.Opening(nowMs);
+  if (!scenario_->answers) announcements.clear();  // a recording holds the announcement on its timeline
+  for (EventValues& announcement : announcements) {
     answers_.emplace_back(std::move(announcement));
     Schedule(nowMs + scenario_->latencyMs, Kind::Answer, answers_.size() - 1);
   }
@@ -29,6 +31,9 @@ void SimulatedService::Open(int64_t nowMs) {
 Outcome SimulatedService::Request(const lumapi_sim::Request& request, int64_t nowMs) {
   Outcome outcome = model_.Answer(request, nowMs);
   const int64_t answerMs = nowMs + scenario_->latencyMs;
+  // Without answers the request still changes the model and returns its status and values at once;
+  // only its events are left to the timeline.
+  if (!scenario_->answers) outcome.answers.clear();
   for (EventValues& answer : outcome.answers) {
     answers_.emplace_back(std::move(answer));
     Schedule(answerMs, Kind::Answer, answers_.size() - 1);

@@ -61,6 +61,11 @@ public class eWirelessAPI implements AutoCloseable {
     }
 
     private final CopyOnWriteArrayList<eWirelessListener> listeners = new CopyOnWriteArrayList<>();
+
+    {
+        ScenarioRecorder.attachIfRequested(this);  // -Dlumapij.record=<file> records every session
+    }
+
     private volatile eListenerErrorHandler errorHandler = eListenerErrorHandler.LOG;
 
     /** An API object without a session; {@link #eOpenApi} opens one. */

@@ -1,5 +1,6 @@
 package com.Korvex.Airvane.API.demo;
 
+import com.Korvex.Airvane.API.ScenarioRecorder;
 import com.Korvex.Airvane.API.eWirelessAPI;
 import com.Korvex.Airvane.API.simulation.ScenarioException;
 import com.Korvex.Airvane.API.simulation.Simulation;
@@ -53,6 +54,9 @@ public final class Demo {
         MonitorState state = new MonitorState();
         state.onEvent(output::event);
         eWirelessAPI api = new eWirelessAPI();
+        if (options.record != null) {
+            api.addListener(new ScenarioRecorder(options.record.toFile()));  // replays with --scenario
+        }
         api.addListener(new MonitorListener(state));
         MonitorSession session = new MonitorSession(api, state, output,
                 new Frame("lumapij monitor: " + title, new Sparkline(stdoutCharset())), options);

@@ -7,13 +7,14 @@ import java.nio.file.Paths;
 final class Options {
     static final String USAGE = String.join("\n",
             "usage: demo [--seconds N] [--scenario FILE] [--seed N] [--plain] [--no-simulation]",
-            "            [--user NAME] [--password TEXT]",
+            "            [--user NAME] [--password TEXT] [--record FILE]",
             "  --seconds N      end after N seconds (default: run until Ctrl-C)",
             "  --scenario FILE  replay a scenario file (docs/scenario-format.md) instead of the built-in one",
             "  --seed N         the simulation's seed (default 1): one seed, one course of events",
             "  --plain          one line per event, even on a terminal",
             "  --no-simulation  leave the service library as it is (a real lumapi.dll)",
-            "  --user, --password  what eLogon is given (default: demo, demo)");
+            "  --user, --password  what eLogon is given (default: demo, demo)",
+            "  --record FILE    write every event heard into FILE, a scenario that --scenario replays");
 
     /** Thrown for a command line that cannot be used; the message says why. */
     static final class UsageException extends Exception {
@@ -26,6 +27,7 @@ final class Options {
 
     long runMillis = -1;  // negative: until stopped
     Path scenario;
+    Path record;
     long seed = 1;
     boolean plain;
     boolean simulation = true;
@@ -42,6 +44,9 @@ final class Options {
                     break;
                 case "--scenario":
                     options.scenario = Paths.get(value(args, ++i, arg));
+                    break;
+                case "--record":
+                    options.record = Paths.get(value(args, ++i, arg));
                     break;
                 case "--seed":
                     options.seed = seed(value(args, ++i, arg));
