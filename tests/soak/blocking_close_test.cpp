@@ -1,6 +1,6 @@
 // A callback that blocks while the session is closed: the close returns without waiting for it, the
 // events queued behind it are handed back without reaching Java, and an eOpenApi made from another
-// thread meanwhile opens a session that works once the callback is let go.
+// thread meanwhile opens a working session without waiting for it either.
 #include <future>
 
 #include "gate.h"
@@ -13,7 +13,7 @@ using bridge_test::Gate;
 
 class BlockingCloseTest : public SoakTest {};
 
-TEST_F(BlockingCloseTest, CloseDoesNotWaitForABlockedCallbackAndReopeningDoes) {
+TEST_F(BlockingCloseTest, NeitherCloseNorReopenWaitsForABlockedCallback) {
   constexpr int kRounds = 20;
   constexpr int kQueuedBehind = 8;
   for (int round = 0; round < kRounds; ++round) {
@@ -41,23 +41,26 @@ TEST_F(BlockingCloseTest, CloseDoesNotWaitForABlockedCallbackAndReopeningDoes) {
     ASSERT_EQ(0, Close(api));  // returns while the callback is still blocked
     EXPECT_FALSE(returned.load()) << "the close waited for the callback";
 
-    // A new session is asked for from another Java thread while the old callback still blocks.
+    // A new session is asked for from another Java thread while the old callback still blocks: it opens
+    // without waiting for that callback.
     const fakejvm::Object next = NewSoakApi();
-    std::atomic<bool> reopened{false};
-    std::thread opener([&] {
+    std::future<jint> reopening = std::async(std::launch::async, [&] {
       fakejvm::AttachedThread attached(vm, "opener");
-      EXPECT_EQ(0, Open(next));
-      reopened = true;
+      return Open(next);
     });
+    const bool reopenedWhileBlocked = reopening.wait_for(bridge_test::kGenerous) == std::future_status::ready;
+    EXPECT_FALSE(returned.load());
     gate.Open();
-    opener.join();
+    ASSERT_TRUE(reopenedWhileBlocked) << "eOpenApi waited for the old session's callback, round " << round;
+    EXPECT_EQ(0, reopening.get());
+    // The old callback ends on its own thread before this round's state goes.
+    ASSERT_TRUE(vm.waitFor([&] { return returned.load(); }, bridge_test::kGenerous)) << "round " << round;
     EXPECT_EQ(0, later.load()) << "events queued behind the close reached Java";
     EXPECT_EQ(before + 1, callbacks.load());
 
     // The new session delivers.
     onCallback = nullptr;
     ASSERT_TRUE(PostMarkerAndWait()) << "round " << round;
-    EXPECT_TRUE(reopened.load());
     ASSERT_EQ(0, Close(next));
     ASSERT_TRUE(WaitForEventThreadsToDetach()) << "round " << round;
     ASSERT_TRUE(bridge_test::EveryRecordHandedBackOnce()) << "round " << round;
