@@ -100,12 +100,12 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_neGet
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_neGetInterfaceNames(JNIEnv* env, jobject,
-                                                                                              jstring first,
+                                                                                              jstring connection,
                                                                                               jstring fileName) {
-  if (!RequireNonNull(env, first, "first") || !RequireNonNull(env, fileName, "fileName")) return 0;
-  const WideText firstText = JavaStringToWide(env, first, false);
-  if (!firstText.ok()) return 0;
-  return NamesToFile(env, fileName, [&firstText](WCHAR* buffer, int capacity) {
-    return eGetInterfaceNames(firstText.get(), buffer, capacity);
+  if (!RequireNonNull(env, connection, "connection") || !RequireNonNull(env, fileName, "fileName")) return 0;
+  const WideText connectionText = JavaStringToWide(env, connection, false);
+  if (!connectionText.ok()) return 0;
+  return NamesToFile(env, fileName, [&connectionText](WCHAR* buffer, int capacity) {
+    return eGetInterfaceNames(connectionText.get(), buffer, capacity);
   });
 }

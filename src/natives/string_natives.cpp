@@ -22,24 +22,25 @@ bool ToWide(JNIEnv* env, jstring string, const char* parameter, bool nullIfEmpty
 }  // namespace
 
 extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eChangePassword(JNIEnv* env, jobject,
-                                                                                          jstring first,
-                                                                                          jstring second) {
-  WideText firstText, secondText;
-  if (!ToWide(env, first, "first", kAlways, &firstText) || !ToWide(env, second, "second", kAlways, &secondText)) {
+                                                                                          jstring oldPassword,
+                                                                                          jstring newPassword) {
+  WideText oldText, newText;
+  if (!ToWide(env, oldPassword, "oldPassword", kAlways, &oldText) ||
+      !ToWide(env, newPassword, "newPassword", kAlways, &newText)) {
     return 0;
   }
-  return eChangePassword(firstText.get(), secondText.get());
+  return eChangePassword(oldText.get(), newText.get());
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eAuthenticate(JNIEnv* env, jobject,
-                                                                                        jstring first,
-                                                                                        jstring second) {
-  WideText firstText, secondText;
-  if (!ToWide(env, first, "first", kNullIfEmpty, &firstText) ||
-      !ToWide(env, second, "second", kNullIfEmpty, &secondText)) {
+                                                                                        jstring user,
+                                                                                        jstring password) {
+  WideText userText, passwordText;
+  if (!ToWide(env, user, "user", kNullIfEmpty, &userText) ||
+      !ToWide(env, password, "password", kNullIfEmpty, &passwordText)) {
     return 0;
   }
-  return eAuthenticate(firstText.get(), secondText.get());
+  return eAuthenticate(userText.get(), passwordText.get());
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eUseAdapter(JNIEnv* env, jobject,
@@ -54,27 +55,27 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eUseA
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eOpenInterface(JNIEnv* env, jobject,
-                                                                                         jstring first,
-                                                                                         jstring second,
+                                                                                         jstring connection,
+                                                                                         jstring interfaceName,
                                                                                          jobject handleObject) {
-  WideText firstText, secondText;
-  if (!ToWide(env, first, "first", kNullIfEmpty, &firstText) ||
-      !ToWide(env, second, "second", kNullIfEmpty, &secondText) ||
+  WideText connectionText, interfaceText;
+  if (!ToWide(env, connection, "connection", kNullIfEmpty, &connectionText) ||
+      !ToWide(env, interfaceName, "interfaceName", kNullIfEmpty, &interfaceText) ||
       !RequireNonNull(env, handleObject, "newHandle")) {
     return 0;
   }
   int handle = 0;
-  const int status = eOpenInterface(firstText.get(), secondText.get(), &handle);
+  const int status = eOpenInterface(connectionText.get(), interfaceText.get(), &handle);
   if (status == STATUS_SUCCESS) WriteInterfaceHandle(env, handleObject, handle);
   return status;
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eLogon(JNIEnv* env, jobject,
-                                                                                 jstring first, jstring second,
+                                                                                 jstring user, jstring password,
                                                                                  jstring third, jstring fourth) {
   WideText texts[4];
-  const jstring strings[4] = {first, second, third, fourth};
-  const char* const names[4] = {"first", "second", "third", "fourth"};
+  const jstring strings[4] = {user, password, third, fourth};
+  const char* const names[4] = {"user", "password", "third", "fourth"};
   for (int i = 0; i < 4; ++i) {
     if (!ToWide(env, strings[i], names[i], kNullIfEmpty, &texts[i])) return 0;
   }

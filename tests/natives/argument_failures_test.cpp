@@ -31,17 +31,17 @@ const std::vector<NativeParams>& AllNatives() {
     }
     list.push_back({"eSetBatteryMode", {{Param::HandleIn, "handle"}, {Param::Int, ""}}});
     list.push_back({"eGetActiveInterface", {{Param::HandleOut, "activeHandle"}}});
-    list.push_back({"eChangePassword", {{Param::String, "first"}, {Param::String, "second"}}});
-    list.push_back({"eAuthenticate", {{Param::String, "first"}, {Param::String, "second"}}});
+    list.push_back({"eChangePassword", {{Param::String, "oldPassword"}, {Param::String, "newPassword"}}});
+    list.push_back({"eAuthenticate", {{Param::String, "user"}, {Param::String, "password"}}});
     list.push_back({"eUseAdapter", {{Param::HandleIn, "handle"}, {Param::String, "adapter"}}});
     list.push_back(
-        {"eOpenInterface", {{Param::String, "first"}, {Param::String, "second"}, {Param::HandleOut, "newHandle"}}});
+        {"eOpenInterface", {{Param::String, "connection"}, {Param::String, "interfaceName"}, {Param::HandleOut, "newHandle"}}});
     list.push_back({"eLogon",
-                    {{Param::String, "first"}, {Param::String, "second"}, {Param::String, "third"},
+                    {{Param::String, "user"}, {Param::String, "password"}, {Param::String, "third"},
                      {Param::String, "fourth"}}});
     list.push_back({"eGetAllInterfaceHandles", {{Param::Vector, "handles"}}});
     list.push_back({"neGetConnectionNames", {{Param::String, "fileName"}}});
-    list.push_back({"neGetInterfaceNames", {{Param::String, "first"}, {Param::String, "fileName"}}});
+    list.push_back({"neGetInterfaceNames", {{Param::String, "connection"}, {Param::String, "fileName"}}});
     list.push_back({"eGetStatistics", {{Param::HandleIn, "handle"}, {Param::Statistics, "statistics"}}});
     return list;
   }();

@@ -75,7 +75,7 @@ jobject NewServiceCall(JNIEnv* env, const lumapi_call& call) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_reset(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_resetNow(JNIEnv*, jclass) {
   lumapi_ctl_reset();
 }
 

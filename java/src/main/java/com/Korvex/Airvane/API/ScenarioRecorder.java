@@ -54,7 +54,12 @@ public final class ScenarioRecorder implements eWirelessListener {
     private long startNanos;
     private boolean stopped;
 
-    /** Records into {@code file}, later sessions into numbered files beside it. Nothing is written before the first event. */
+    /**
+     * Records into {@code file}, later sessions into numbered files beside it. Nothing is written before
+     * the first event.
+     *
+     * @param file the recording of the first session; an existing file is replaced
+     */
     public ScenarioRecorder(File file) {
         this.file = file.getAbsoluteFile();
     }
@@ -72,12 +77,20 @@ public final class ScenarioRecorder implements eWirelessListener {
         }
     }
 
-    /** The file the current session is recorded into; null before the first event. */
+    /**
+     * The file the current session is recorded into.
+     *
+     * @return that file; null before the first event
+     */
     public synchronized File currentFile() {
         return current;
     }
 
-    /** False once the recorder was closed or could not write. */
+    /**
+     * Whether events are still recorded.
+     *
+     * @return false once the recorder was closed or could not write
+     */
     public synchronized boolean isRecording() {
         return !stopped;
     }

@@ -50,10 +50,20 @@ import java.util.logging.Level;
  * {@link eListenerErrorHandler#LOG}, which logs it through {@code java.util.logging}, logger
  * {@code "com.Korvex.Airvane.API"}), and the event goes on to the remaining listeners.
  *
- * <p>Loading. The class loads the native library when it is initialised. If that fails the class still
+ * <p>Sessions. One session is open in a process at a time. {@link #eOpenApi} from the object whose
+ * session is open returns 0 and changes nothing; from any other object it returns
+ * {@link eStatus#OPEN_FOR_OTHER_OBJECT} and changes nothing. {@link #eCloseApi} and {@link #close} end the
+ * process's session whichever object calls them. The event thread is named {@code lumapij-events}; it is
+ * an ordinary thread, which keeps the JVM alive while a session is open, or a daemon thread when the
+ * system property {@code lumapij.eventThread.daemon} is {@code true} at {@link #eOpenApi}. The value
+ * objects of events come from the class loader of this object's class.
+ *
+ * <p>Loading. The class loads the native library when it is initialised: the file that the system
+ * property {@code lumapij.library} names, else {@code lumapij} from {@code java.library.path}, else the
+ * copy that the jar carries, extracted once into a per-user cache folder. If that fails the class still
  * works without it (value classes, listeners, the {@code fire_eMsg_} methods), and every native throws
- * {@link UnsatisfiedLinkError}; {@link #libraryError} says why and {@link #requireLibrary} stops a
- * program that needs it.
+ * {@link UnsatisfiedLinkError}; {@link #libraryError} says which places were tried and why each failed,
+ * and {@link #requireLibrary} stops a program that needs it.
  */
 public class eWirelessAPI implements AutoCloseable {
     static {
@@ -206,8 +216,9 @@ public class eWirelessAPI implements AutoCloseable {
 
     /**
      * Ends the session, as {@link #eCloseApi} does, so that the object can be used in a
-     * try-with-resources statement. Closing twice, or an object whose session never opened, does
-     * nothing; without the native library there is no session, and nothing to do.
+     * try-with-resources statement. Closing twice, or with no session open, does nothing; without the
+     * native library there is no session, and nothing to do. Like {@link #eCloseApi} it ends the
+     * process's session even when another object opened it: use one object per session.
      */
     @Override
     public void close() {

@@ -22,6 +22,7 @@ import java.util.Map;
 import java.util.Vector;
 import java.util.stream.Stream;
 
+import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
@@ -59,14 +60,14 @@ class ArgumentFailuresTest extends NativesTestBase {
     static final Map<String, List<String>> PARAMETERS = Map.of(
             "eGetActiveInterface", List.of("activeHandle"),
             "eSetBatteryMode", List.of("handle", "mode"),
-            "eChangePassword", List.of("first", "second"),
-            "eAuthenticate", List.of("first", "second"),
+            "eChangePassword", List.of("oldPassword", "newPassword"),
+            "eAuthenticate", List.of("user", "password"),
             "eUseAdapter", List.of("handle", "adapter"),
-            "eOpenInterface", List.of("first", "second", "newHandle"),
-            "eLogon", List.of("first", "second", "third", "fourth"),
+            "eOpenInterface", List.of("connection", "interfaceName", "newHandle"),
+            "eLogon", List.of("user", "password", "third", "fourth"),
             "eGetAllInterfaceHandles", List.of("handles"),
             "neGetConnectionNames", List.of("fileName"),
-            "neGetInterfaceNames", List.of("first", "fileName"));
+            "neGetInterfaceNames", List.of("connection", "fileName"));
 
     /** The Java name of a parameter, as the bridge names it; "handle" for the handle-forwarding natives. */
     static String parameterName(Method method, int index) {
@@ -109,6 +110,24 @@ class ArgumentFailuresTest extends NativesTestBase {
             }
         }
         return cases.stream();
+    }
+
+    /** The names above are the parameters' names in the API's source (carried in its jar), as the javadoc gives them. */
+    @Test
+    void theNamesAreThoseOfTheDeclarations() throws Exception {
+        String source;
+        try (var in = eWirelessAPI.class.getResourceAsStream("eWirelessAPI.java")) {
+            assertTrue(in != null, "the jar carries no source of eWirelessAPI");
+            source = new String(in.readAllBytes(), java.nio.charset.StandardCharsets.UTF_8);
+        }
+        for (Map.Entry<String, List<String>> entry : PARAMETERS.entrySet()) {
+            var declaration = java.util.regex.Pattern.compile("native int " + entry.getKey() + "\\(([^)]*)\\)").matcher(source);
+            assertTrue(declaration.find(), entry.getKey() + " is not declared");
+            List<String> names = Arrays.stream(declaration.group(1).split(","))
+                    .map(parameter -> parameter.trim().replaceAll(".*\\s", ""))
+                    .toList();
+            assertEquals(entry.getValue(), names, entry.getKey());
+        }
     }
 
     @ParameterizedTest(name = "{0} argument {2}: {3}")

@@ -25,8 +25,21 @@ public final class ServiceControl {
         }
     }
 
-    /** Forgets statuses, stored data, the call log and the ledger; releases every record still held. */
-    public static native void reset();
+    /** How long {@link #reset} waits for records still on their way back; it only bounds a hang. */
+    private static final int SETTLE_MILLIS = 20_000;
+
+    /**
+     * Forgets statuses, stored data, the call log and the ledger; releases every record still held. First
+     * it waits for the records still outstanding: the event thread of a session closed a moment ago may
+     * still be handing back what was queued behind a callback, and those hand-backs belong to the ledger
+     * being forgotten, not to the next test's.
+     */
+    public static void reset() {
+        waitAllFreed(SETTLE_MILLIS);
+        resetNow();
+    }
+
+    private static native void resetNow();
 
     /** The status {@code operation} returns for the next {@code times} calls (every call if negative). */
     public static native void setStatus(String operation, int status, int times);
