@@ -30,9 +30,7 @@ class AutoCloseTest {
 
     @BeforeEach
     void reset() {
-        TestLibraries.assumeBuilt("lumapij");
-        eWirelessAPI.requireLibrary();
-        TestLibraries.assumeServiceControl();
+        TestLibraries.requireBridge();
         ServiceControl.reset();
     }
 

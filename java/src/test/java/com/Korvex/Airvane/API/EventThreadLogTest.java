@@ -29,9 +29,7 @@ class EventThreadLogTest {
 
     @BeforeEach
     void reset() {
-        TestLibraries.assumeBuilt("lumapij");
-        eWirelessAPI.requireLibrary();
-        TestLibraries.assumeServiceControl();
+        TestLibraries.requireBridge();
         ServiceControl.reset();
     }
 

@@ -55,9 +55,7 @@ class EventCatalogueTest {
 
     @BeforeEach
     void openSession() {
-        TestLibraries.assumeBuilt("lumapij");
-        eWirelessAPI.requireLibrary();
-        TestLibraries.assumeServiceControl();
+        TestLibraries.requireBridge();
         ServiceControl.reset();
         ServiceControl.clearTrace();
         ServiceControl.setTraceLevel(TRACE_LEVEL_ON);

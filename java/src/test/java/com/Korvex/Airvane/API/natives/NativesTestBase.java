@@ -28,9 +28,7 @@ abstract class NativesTestBase {
 
     @BeforeEach
     void freshService() {
-        TestLibraries.assumeBuilt("lumapij");
-        eWirelessAPI.requireLibrary();
-        TestLibraries.assumeServiceControl();
+        TestLibraries.requireBridge();
         ServiceControl.reset();
     }
 

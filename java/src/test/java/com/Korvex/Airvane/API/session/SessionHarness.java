@@ -25,9 +25,7 @@ final class SessionHarness {
 
     /** Skips unless the bridge and the stand-ins' controls are built; then both must load. */
     static void requireBridge() {
-        TestLibraries.assumeBuilt("lumapij");
-        eWirelessAPI.requireLibrary();
-        TestLibraries.assumeServiceControl();
+        TestLibraries.requireBridge();
     }
 
     /** An event record: Type and Param1 to Param4 little-endian at offsets 0 to 16, TextLength at 20. */

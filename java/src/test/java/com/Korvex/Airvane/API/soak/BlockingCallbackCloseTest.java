@@ -32,9 +32,7 @@ class BlockingCallbackCloseTest {
 
     @BeforeEach
     void reset() {
-        TestLibraries.assumeBuilt("lumapij");
-        eWirelessAPI.requireLibrary();
-        TestLibraries.assumeServiceControl();
+        TestLibraries.requireBridge();
         ServiceControl.reset();
     }
 

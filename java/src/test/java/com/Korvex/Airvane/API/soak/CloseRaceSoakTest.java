@@ -72,9 +72,7 @@ class CloseRaceSoakTest {
 
     @BeforeEach
     void reset() {
-        TestLibraries.assumeBuilt("lumapij");
-        eWirelessAPI.requireLibrary();
-        TestLibraries.assumeServiceControl();
+        TestLibraries.requireBridge();
         ServiceControl.reset();
     }
 

@@ -29,9 +29,7 @@ class MillionEventsSoakTest {
 
     @BeforeEach
     void open() {
-        TestLibraries.assumeBuilt("lumapij");
-        eWirelessAPI.requireLibrary();
-        TestLibraries.assumeServiceControl();
+        TestLibraries.requireBridge();
         ServiceControl.reset();
     }
 

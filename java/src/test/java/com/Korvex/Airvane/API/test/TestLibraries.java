@@ -33,6 +33,15 @@ public final class TestLibraries {
         assumeTrue(library.isFile(), () -> library + " is not built yet");
     }
 
+    /**
+     * Skips the calling test unless the bridge and the stand-ins' controls are built; then both must load.
+     */
+    public static void requireBridge() {
+        assumeBuilt("lumapij");
+        com.Korvex.Airvane.API.eWirelessAPI.requireLibrary();
+        assumeServiceControl();
+    }
+
     /** Skips the calling test unless the stand-in control library is built; then ServiceControl must load. */
     public static void assumeServiceControl() {
         assumeBuilt("lumapictl");
