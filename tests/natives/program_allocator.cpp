@@ -13,8 +13,9 @@ std::atomic<int> g_failed{0};
 
 }  // namespace
 
-// The plain form; the array form and the nothrow plain form of the runtime come down to it, and the
-// default deletes release its blocks with free().
+// The plain form, to which the other throwing forms and the nothrow plain form come down. Every form of
+// new and delete is replaced, on malloc() and free(), so that a runtime that intercepts the defaults
+// (AddressSanitizer) never sees a block of one family given back to the other.
 void* operator new(std::size_t size) {
   const std::size_t least = g_throwingLeast.load();
   if (least != 0 && size >= least && size <= g_throwingMost.load()) {
@@ -26,8 +27,21 @@ void* operator new(std::size_t size) {
   return block;
 }
 
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 // Straight to malloc, so that a buffer of the natives never meets the plain form's failures.
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
