@@ -35,12 +35,13 @@ jclass LoadClass(JNIEnv* env, jobject loader, const char* name) {
 
 }  // namespace
 
+// The references made here belong to the dispatch's local frame, which frees them with the event.
 jclass FindValueClass(JNIEnv* env, jclass apiClass, const char* name) {
-  const ScopedLocalRef<jclass> classClass(env, env->GetObjectClass(apiClass));
-  if (!classClass) return nullptr;
-  const jfieldID loaderField = env->GetFieldID(classClass.get(), "classLoader", "Ljava/lang/ClassLoader;");
+  const jclass classClass = env->GetObjectClass(apiClass);
+  if (classClass == nullptr) return nullptr;
+  const jfieldID loaderField = env->GetFieldID(classClass, "classLoader", "Ljava/lang/ClassLoader;");
   if (loaderField == nullptr) env->ExceptionClear();  // a virtual machine without the field: ask in Java
-  const ScopedLocalRef<jobject> loader(env, DefiningLoader(env, classClass.get(), loaderField, apiClass));
+  const jobject loader = DefiningLoader(env, classClass, loaderField, apiClass);
   if (env->ExceptionCheck()) return nullptr;
 
   // The event thread has no Java frame, so FindClass resolves through the system class loader. What it
@@ -51,13 +52,12 @@ jclass FindValueClass(JNIEnv* env, jclass apiClass, const char* name) {
   const jclass found = env->FindClass(name);
   if (found == nullptr) {
     env->ExceptionClear();  // unknown to the system class loader
-  } else if (!loader) {
+  } else if (loader == nullptr) {
     return found;
   } else {
-    const ScopedLocalRef<jobject> definer(env, DefiningLoader(env, classClass.get(), loaderField, found));
+    const jobject definer = DefiningLoader(env, classClass, loaderField, found);
     if (env->ExceptionCheck()) return nullptr;
-    if (env->IsSameObject(definer.get(), loader.get())) return found;
-    env->DeleteLocalRef(found);
+    if (env->IsSameObject(definer, loader)) return found;
   }
-  return loader ? LoadClass(env, loader.get(), name) : nullptr;
+  return loader != nullptr ? LoadClass(env, loader, name) : nullptr;
 }
