@@ -194,9 +194,7 @@ class ScenarioRecorderTest {
     /** The parser's own located errors for a recording that a crash cut short or an edit broke. */
     @Test
     void aDamagedRecordingIsRefusedWithItsLine(@TempDir Path folder) throws Exception {
-        TestLibraries.assumeBuilt("lumapisim");
-        eWirelessAPI.requireLibrary();
-        Simulation.load();
+        TestLibraries.requireSimulation();
         File file = folder.resolve("whole.scenario").toFile();
         ScenarioRecorder recorder = new ScenarioRecorder(file);
         recorder.onSignalStrength(1001, 0, 62, -74);

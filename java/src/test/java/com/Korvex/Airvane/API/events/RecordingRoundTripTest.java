@@ -41,11 +41,8 @@ class RecordingRoundTripTest {
 
     @BeforeEach
     void needsTheSimulationAndTheControl() {
-        TestLibraries.assumeBuilt("lumapij");
-        TestLibraries.assumeBuilt("lumapisim");
+        TestLibraries.requireSimulation();
         TestLibraries.assumeServiceControl();
-        eWirelessAPI.requireLibrary();
-        Simulation.load();
         ServiceControl.load();
         ServiceControl.reset();
     }

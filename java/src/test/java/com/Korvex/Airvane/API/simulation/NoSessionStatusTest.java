@@ -37,10 +37,7 @@ class NoSessionStatusTest {
 
     @BeforeEach
     void needsTheSimulation() {
-        TestLibraries.assumeBuilt("lumapij");
-        TestLibraries.assumeBuilt("lumapisim");
-        eWirelessAPI.requireLibrary();
-        Simulation.load();
+        TestLibraries.requireSimulation();
     }
 
     @AfterEach

@@ -40,10 +40,7 @@ class ScenarioReplayTest {
 
     @BeforeEach
     void needsTheSimulation() {
-        TestLibraries.assumeBuilt("lumapij");
-        TestLibraries.assumeBuilt("lumapisim");
-        eWirelessAPI.requireLibrary();
-        Simulation.load();
+        TestLibraries.requireSimulation();
         if (TestLibraries.file("lumapictl").isFile()) {
             ServiceControl.load();
             ServiceControl.reset();

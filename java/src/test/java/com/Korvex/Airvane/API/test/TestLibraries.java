@@ -42,6 +42,16 @@ public final class TestLibraries {
         assumeServiceControl();
     }
 
+    /**
+     * Skips the calling test unless the bridge and the simulation's library are built; then both must load.
+     */
+    public static void requireSimulation() {
+        assumeBuilt("lumapij");
+        assumeBuilt("lumapisim");
+        com.Korvex.Airvane.API.eWirelessAPI.requireLibrary();
+        com.Korvex.Airvane.API.simulation.Simulation.load();
+    }
+
     /** Skips the calling test unless the stand-in control library is built; then ServiceControl must load. */
     public static void assumeServiceControl() {
         assumeBuilt("lumapictl");
