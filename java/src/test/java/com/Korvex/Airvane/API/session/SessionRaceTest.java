@@ -278,8 +278,8 @@ class SessionRaceTest {
         StringBuilder dump = new StringBuilder();
         Thread.getAllStackTraces().forEach((thread, stack) -> {
             dump.append('"').append(thread.getName()).append("\" ").append(thread.getState()).append('\n');
-            for (StackTraceElement frame : stack) {
-                dump.append("    at ").append(frame).append('\n');
+            for (int i = 0; i < Math.min(stack.length, 12); i++) {  // where it stands is near the top
+                dump.append("    at ").append(stack[i]).append('\n');
             }
         });
         return dump.toString();
