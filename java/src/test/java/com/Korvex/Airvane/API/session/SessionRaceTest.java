@@ -9,6 +9,7 @@ import com.Korvex.Airvane.API.eWirelessAPI;
 import com.Korvex.Airvane.API.eWirelessListener;
 import com.Korvex.Airvane.API.test.ServiceControl;
 import com.Korvex.Airvane.API.test.ServiceLedger;
+import com.Korvex.Airvane.API.test.ServiceSessions;
 import com.Korvex.Airvane.API.test.SessionProbe;
 import com.Korvex.Airvane.API.test.SessionProbe.SessionCall;
 
@@ -46,7 +47,9 @@ import org.junit.jupiter.params.provider.MethodSource;
  * object whose session it ends; an eOpenApi that returned 0 ran while its object's session was open, one
  * that returned -8 while another object's was; every event reaches only the object whose session window
  * it was posted to, at most once; every record comes back exactly once; no event thread outlives the last
- * close; and every API object can be collected afterwards.
+ * close; the service never ran two of its session calls at once; and every API object can be collected
+ * afterwards. Half of the seeds slow the service's eOpenApi and eCloseApi down, to widen the moments
+ * between the steps of a transition.
  *
  * <p>The seeds are fixed, plus one new seed per run, printed as {@code seed=...}; the system property
  * {@code lumapij.race.seed} runs that one seed alone, to repeat a failure.
@@ -119,6 +122,12 @@ class SessionRaceTest {
         Set<Thread> eventThreadsBefore = eventThreads();
         SplittableRandom random = new SplittableRandom(seed);
         int objectCount = 1 + random.nextInt(3);
+        // Half of the seeds have a slow service, which widens the moments between a transition's steps.
+        int serviceMillis = random.nextBoolean() ? 1 : 0;
+        ServiceControl.setDelay("eOpenApi", serviceMillis);
+        ServiceControl.setDelay("eCloseApi", serviceMillis);
+        System.out.println("SessionRaceTest: seed=" + seed + ": " + objectCount + " objects, service pauses "
+                + serviceMillis + " ms");
         objects = new eWirelessAPI[objectCount];
         List<WeakReference<eWirelessAPI>> collectable = new ArrayList<>();
         for (int i = 0; i < objectCount; i++) {
@@ -166,6 +175,11 @@ class SessionRaceTest {
 
         checkRecords(seed);
         checkSessions(seed);
+        ServiceSessions sessions = ServiceControl.sessions();
+        assertTrue(sessions.mostOpenAtOnce() <= 1 && sessions.overlappingOpens() == 0
+                && sessions.closesWithoutSession() == 0 && sessions.openNow() == 0
+                && sessions.opens() == sessions.closes() && sessions.mostCallsAtOnce() <= 1,
+                () -> "seed=" + seed + ": the service's sessions: " + sessions);
         checkEventThreadsEnd(seed, eventThreadsBefore);
         objects = null;
         assertCollected(seed, collectable);
