@@ -45,8 +45,9 @@ import org.junit.jupiter.params.provider.MethodSource;
  * <p>What must hold: the service's opens and closes alternate (at most one session at a time); each of
  * its opens comes from an eOpenApi, each of its closes from an eCloseApi or from the close() of the
  * object whose session it ends; an eOpenApi that returned 0 ran while its object's session was open, one
- * that returned -8 while another object's was; every event reaches only the object whose session window
- * it was posted to, at most once; every record comes back exactly once; no event thread outlives the last
+ * that returned -8 while another object's was; no post fails while the service has a session open (its
+ * event thread is still there); every event reaches only the object whose session window it was posted
+ * to, at most once; every record comes back exactly once; no event thread outlives the last
  * close; the service never ran two of its session calls at once; and every API object can be collected
  * afterwards. Half of the seeds slow the service's eOpenApi and eCloseApi down, to widen the moments
  * between the steps of a transition.
@@ -55,7 +56,8 @@ import org.junit.jupiter.params.provider.MethodSource;
  * {@code lumapij.race.seed} runs that one seed alone, to repeat a failure.
  */
 class SessionRaceTest {
-    private static final int THREADS = 8;
+    /** Java threads besides the event threads; the system property lumapij.race.threads changes it. */
+    private static final int THREADS = Integer.getInteger("lumapij.race.threads", 8);
     private static final long RUN_MILLIS = 1_200;
     /** Longer than any call takes unless it hangs; it only bounds a hang. */
     private static final long CALL_BOUND_MILLIS = 15_000;
@@ -69,7 +71,8 @@ class SessionRaceTest {
         }
         long fresh = System.nanoTime() ^ Double.doubleToLongBits(Math.random());
         System.out.println("SessionRaceTest: seed=" + fresh + " (rerun with -D" + SEED_PROPERTY + "=" + fresh + ")");
-        return Stream.of(16_001L, 16_002L, 16_003L, fresh);
+        // One, two and three objects, with the service quick and slow.
+        return Stream.of(16_001L, 16_002L, 16_006L, 16_014L, 16_019L, fresh);
     }
 
     private enum Kind { OPEN, CLOSE_API, CLOSE, REQUEST }
@@ -93,6 +96,7 @@ class SessionRaceTest {
     private final ConcurrentLinkedQueue<Call> calls = new ConcurrentLinkedQueue<>();
     private final ConcurrentLinkedQueue<Post> posts = new ConcurrentLinkedQueue<>();
     private final ConcurrentLinkedQueue<Delivery> deliveries = new ConcurrentLinkedQueue<>();
+    private final ConcurrentLinkedQueue<Long> lostPosts = new ConcurrentLinkedQueue<>();
     private final ConcurrentLinkedQueue<Throwable> failures = new ConcurrentLinkedQueue<>();
     /** Calls under way: thread and start time, for the watchdog. */
     private final Map<Thread, Long> inFlight = new ConcurrentHashMap<>();
@@ -237,6 +241,8 @@ class SessionRaceTest {
         int id = SessionProbe.postTagged(1, SessionHarness.record(SessionHarness.NETWORK_IN_RANGE, seq), windows);
         if (id != 0) {
             posts.add(new Post(id, seq, windows[0], windows[1]));
+        } else if (windows[0] == windows[1] && windows[0] != 0) {
+            lostPosts.add(windows[0]);  // the service's session window was gone while the service still had it
         }
     }
 
@@ -375,6 +381,13 @@ class SessionRaceTest {
             } else if (call.result() != 0 && call.result() != OPEN_FOR_OTHER_OBJECT) {
                 wrong.add("eOpenApi failed: " + call);
             }
+        }
+
+        // A session's window lives until the service's session is closed: the service closes first, and only
+        // then does the event thread end and destroy the window.
+        for (long window : new HashSet<>(lostPosts)) {
+            wrong.add("posts to object " + ownerOfWindow.get(window) + "'s session window failed while the service"
+                    + " still had that session open: its event thread had ended");
         }
 
         // Each event reached only the object whose session window it was posted to, on one thread per window.
