@@ -161,11 +161,11 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eOpen
   return 0;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eCloseApi(JNIEnv* env, jobject) {
+namespace {
+
+// Ends the session `generation`, which the caller has just marked closed.
+int CloseMarkedSession(SessionGeneration generation) {
   BridgeState& bridge = Bridge();
-  // Whoever clears the open generation closes the service session, so it is closed once.
-  const SessionGeneration generation = MarkOpenSessionClosed(env);
-  if (generation == 0) return 0;
   // The service first: once its eCloseApi has returned it posts no more, so whatever it posted is queued
   // ahead of the quit message, and the event thread, which ends only after one of the two steps below,
   // finds every record still queued and hands it back. Ended earlier, it could miss a record posted
@@ -181,4 +181,18 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eClos
   }
   if (HANDLE ready = bridge.readyEvent.exchange(nullptr, std::memory_order_acq_rel)) CloseHandle(ready);
   return status;
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eCloseApi(JNIEnv* env, jobject) {
+  // Whoever clears the open generation closes the service session, so it is closed once.
+  const SessionGeneration generation = MarkOpenSessionClosed(env);
+  return generation != 0 ? CloseMarkedSession(generation) : 0;
+}
+
+// close(): only this object's own session; another object's stays open.
+extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_closeOwnSession(JNIEnv* env, jobject self) {
+  const SessionGeneration generation = MarkOwnSessionClosed(env, self);
+  return generation != 0 ? CloseMarkedSession(generation) : 0;
 }

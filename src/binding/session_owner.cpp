@@ -35,6 +35,13 @@ bool MarkSessionClosed(JNIEnv* env, SessionGeneration generation) {
   return CloseUnderLock(env, generation);
 }
 
+SessionGeneration MarkOwnSessionClosed(JNIEnv* env, jobject self) {
+  std::lock_guard<std::mutex> lock(ownerLock);
+  const SessionGeneration generation = Bridge().apiOpen.load(std::memory_order_acquire);
+  if (generation == 0 || !env->IsSameObject(self, owner)) return 0;
+  return CloseUnderLock(env, generation) ? generation : 0;
+}
+
 SessionGeneration MarkOpenSessionClosed(JNIEnv* env) {
   std::lock_guard<std::mutex> lock(ownerLock);
   const SessionGeneration generation = Bridge().apiOpen.load(std::memory_order_acquire);

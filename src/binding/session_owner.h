@@ -21,6 +21,10 @@ void MarkSessionOpen(JNIEnv* env, SessionGeneration generation, jweak owner);
 // when this call closed it, and so must close the service session; false when it was not open.
 bool MarkSessionClosed(JNIEnv* env, SessionGeneration generation);
 
+// Closes the open session if `self` opened it. Its generation, or 0 when none was open or another
+// object's is.
+SessionGeneration MarkOwnSessionClosed(JNIEnv* env, jobject self);
+
 // Closes whatever session is open. Its generation, or 0 when none was open.
 SessionGeneration MarkOpenSessionClosed(JNIEnv* env);
 

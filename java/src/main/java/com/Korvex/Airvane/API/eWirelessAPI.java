@@ -215,6 +215,15 @@ public class eWirelessAPI implements AutoCloseable {
     public native int eCloseApi();
 
     /**
+     * Ends the session only when it is this object's: the open session was opened by this object.
+     * Otherwise (never opened, refused with {@link eStatus#OPEN_FOR_OTHER_OBJECT}, already closed, or
+     * another object's session open) nothing changes.
+     *
+     * @return the service's status for the close, 0 when this object's session was not open
+     */
+    private native int closeOwnSession();
+
+    /**
      * Ends the session, as {@link #eCloseApi} does, so that the object can be used in a
      * try-with-resources statement. Closing twice, or with no session open, does nothing; without the
      * native library there is no session, and nothing to do. Like {@link #eCloseApi} it ends the
