@@ -1,6 +1,7 @@
 package com.Korvex.Airvane.API.loaders;
 
 import com.Korvex.Airvane.API.test.ServiceControl;
+import com.Korvex.Airvane.API.test.ServiceLedger;
 
 import java.io.File;
 import java.lang.reflect.InvocationTargetException;
@@ -19,21 +20,37 @@ import java.util.logging.Logger;
  * The program of the child JVM that {@link ClassLoaderUnloadTest} starts: redeploys the API as an
  * application server does, round after round. Each round loads the API's jar in a fresh
  * {@link URLClassLoader} (the platform loader as its parent, so the system class path adds nothing),
- * opens a session, hears one event, closes, and drops the loader. The JVM lets a native library belong
+ * opens a session, hears one event (its listener holding the event thread while more records queue up
+ * behind it), closes, and drops the loader. The JVM lets a native library belong
  * to one class loader at a time, so a round's load succeeds only once the previous loader was collected
  * and its copy of the library unloaded (JNI_OnUnload run, the file unmapped); until then the round
  * collects and tries again. The service's stand-in is driven from the system class loader, where its
  * control library stays loaded throughout.
  *
  * <p>Usage: UnloadRounds API-JAR ROUNDS; prints "rounds: N, loads retried: M" and exits 0, or exits 1
- * with the reason.
+ * with the reason. At the end every record posted must have been handed back exactly once.
  */
 public final class UnloadRounds {
     private static final String API = "com.Korvex.Airvane.API.eWirelessAPI";
     private static final long BOUND_MILLIS = 20_000;
+    private static final int QUEUED = 5_000;
     private static final Logger QUIET = Logger.getLogger("com.Korvex.Airvane.API");
 
+    private static volatile boolean stopCollecting;
+    private static long records;
+
     private UnloadRounds() {
+    }
+
+    private static void collect() {
+        while (!stopCollecting) {
+            System.gc();
+            try {
+                Thread.sleep(1);
+            } catch (InterruptedException e) {
+                return;
+            }
+        }
     }
 
     public static void main(String[] args) throws Exception {
@@ -42,13 +59,20 @@ public final class UnloadRounds {
         ServiceControl.load();
         // A load that waits for the previous unload is expected here; the API would log each one.
         QUIET.setLevel(Level.OFF);
+        // Collections all the time, as a busy server has them, so that one may come while an event thread
+        // is on its way out; the loader it collects may then have its library unloaded at once.
+        Thread collector = new Thread(UnloadRounds::collect, "collector");
+        collector.setDaemon(true);
+        collector.start();
         int retried = 0;
         for (int round = 1; round <= rounds; round++) {
             retried += round(jar, round);
             System.out.println("round " + round + " closed");
-            System.gc();
         }
-        System.out.println("rounds: " + rounds + ", loads retried: " + retried);
+        stopCollecting = true;
+        collector.join();
+        settle(rounds + 1);
+        System.out.println("rounds: " + rounds + ", loads retried: " + retried + ", records: " + records);
     }
 
     /** One deployment; returns how often its load had to wait for the previous one's unload. */
@@ -58,6 +82,7 @@ public final class UnloadRounds {
             URLClassLoader loader = new URLClassLoader(new URL[] {jar}, ClassLoader.getPlatformClassLoader());
             Class<?> api = Class.forName(API, true, loader);
             if ((Boolean) api.getMethod("isLibraryLoaded").invoke(null)) {
+                settle(round);  // the previous round's records, handed back by its event thread
                 deploy(loader, api, round);
                 loader.close();
                 return attempt;
@@ -75,10 +100,24 @@ public final class UnloadRounds {
         }
     }
 
+    /** Every record posted so far was handed back exactly once; then the stand-in starts afresh. */
+    private static void settle(int round) {
+        if (!ServiceControl.waitAllFreed((int) BOUND_MILLIS)) {
+            fail("before round " + round + ": records still outstanding: " + ServiceControl.ledger());
+        }
+        ServiceLedger ledger = ServiceControl.ledger();
+        if (ledger.freedOnce() != ledger.posted() || ledger.freedMore() != 0 || ledger.unknownFrees() != 0) {
+            fail("before round " + round + ": records not handed back exactly once: " + ledger);
+        }
+        records += ledger.posted();
+        ServiceControl.reset();
+    }
+
     private static void deploy(ClassLoader loader, Class<?> api, int round) throws Exception {
         Object object = api.getConstructor().newInstance();
         Class<?> listenerType = Class.forName("com.Korvex.Airvane.API.eWirelessListener", true, loader);
         CountDownLatch heard = new CountDownLatch(1);
+        CountDownLatch release = new CountDownLatch(1);
         Object listener = Proxy.newProxyInstance(loader, new Class<?>[] {listenerType}, (proxy, method, arguments) -> {
             switch (method.getName()) {
                 case "equals":
@@ -88,8 +127,9 @@ public final class UnloadRounds {
                 case "toString":
                     return "round listener";
                 default:
-                    if (method.getName().equals("onNetworkInRange")) {
+                    if (method.getName().equals("onNetworkInRange") && heard.getCount() > 0) {
                         heard.countDown();
+                        release.await(BOUND_MILLIS, TimeUnit.MILLISECONDS);
                     }
                     return null;
             }
@@ -106,7 +146,14 @@ public final class UnloadRounds {
         if (!heard.await(BOUND_MILLIS, TimeUnit.MILLISECONDS)) {
             fail("round " + round + ": the event never arrived");
         }
+        // While the listener holds the event thread, records queue up behind it; after the close the
+        // thread hands them back on its way out, which keeps it in the library's code for a while after
+        // it let go of the API object, just when the loader may be collected.
+        for (int i = 0; i < QUEUED; i++) {
+            ServiceControl.postEvent(1, record);
+        }
         call(api.getMethod("close"), object);
+        release.countDown();
     }
 
     private static Object call(Method method, Object target) throws Exception {
