@@ -19,8 +19,8 @@ import org.junit.jupiter.api.io.TempDir;
 
 /**
  * A redeploy, 200 times in one child JVM under -Xcheck:jni ({@link UnloadRounds}): load the API in a
- * fresh class loader, open, hear an event, close, drop the loader, while collections run all the time;
- * the event thread still has records to hand back after it let go of the API object. The JVM must unload the API's
+ * fresh class loader, open, hear an event, close, drop the loader and collect at once, while the event
+ * thread still has records to hand back after it let go of the API object. The JVM must unload the API's
  * classes (-Xlog:class+unload shows it) and the library each time (the next round's load proves it), and
  * end normally: no crash of an event thread that was still ending when its library went away.
  */

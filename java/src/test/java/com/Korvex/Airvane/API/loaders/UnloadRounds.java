@@ -21,36 +21,27 @@ import java.util.logging.Logger;
  * application server does, round after round. Each round loads the API's jar in a fresh
  * {@link URLClassLoader} (the platform loader as its parent, so the system class path adds nothing),
  * opens a session, hears one event (its listener holding the event thread while more records queue up
- * behind it), closes, and drops the loader. The JVM lets a native library belong
- * to one class loader at a time, so a round's load succeeds only once the previous loader was collected
- * and its copy of the library unloaded (JNI_OnUnload run, the file unmapped); until then the round
- * collects and tries again. The service's stand-in is driven from the system class loader, where its
- * control library stays loaded throughout.
+ * behind it), closes, drops the loader, lets the listener go and collects at once. The JVM lets a native
+ * library belong to one class loader at a time, so a round's load succeeds only once the previous loader
+ * was collected and its copy of the library unloaded (JNI_OnUnload run, the file unmapped); until then
+ * the round collects and tries again. The service's stand-in is driven from the system class loader,
+ * where its control library stays loaded throughout.
  *
- * <p>Usage: UnloadRounds API-JAR ROUNDS; prints "rounds: N, loads retried: M" and exits 0, or exits 1
- * with the reason. At the end every record posted must have been handed back exactly once.
+ * <p>Usage: UnloadRounds API-JAR ROUNDS; prints "rounds: N, loads retried: M, records: R" and exits 0,
+ * or exits 1 with the reason. Before each round every record posted so far must have been handed back
+ * exactly once.
  */
 public final class UnloadRounds {
     private static final String API = "com.Korvex.Airvane.API.eWirelessAPI";
     private static final long BOUND_MILLIS = 20_000;
-    private static final int QUEUED = 5_000;
+    private static final int QUEUED = 1_000;
+    /** Collections right after the listener lets the event thread go, one of them while it is on its way out. */
+    private static final int COLLECTIONS = 2;
     private static final Logger QUIET = Logger.getLogger("com.Korvex.Airvane.API");
 
-    private static volatile boolean stopCollecting;
     private static long records;
 
     private UnloadRounds() {
-    }
-
-    private static void collect() {
-        while (!stopCollecting) {
-            System.gc();
-            try {
-                Thread.sleep(1);
-            } catch (InterruptedException e) {
-                return;
-            }
-        }
     }
 
     public static void main(String[] args) throws Exception {
@@ -59,33 +50,40 @@ public final class UnloadRounds {
         ServiceControl.load();
         // A load that waits for the previous unload is expected here; the API would log each one.
         QUIET.setLevel(Level.OFF);
-        // Collections all the time, as a busy server has them, so that one may come while an event thread
-        // is on its way out; the loader it collects may then have its library unloaded at once.
-        Thread collector = new Thread(UnloadRounds::collect, "collector");
-        collector.setDaemon(true);
-        collector.start();
         int retried = 0;
         for (int round = 1; round <= rounds; round++) {
-            retried += round(jar, round);
+            int[] attempts = new int[1];
+            CountDownLatch listener = round(jar, round, attempts);
+            retried += attempts[0];
+            // Nothing here holds the round's loader any more; the event thread's reference to the API
+            // object is its last hold. The listener lets the thread go, and the collections that follow
+            // at once meet it on its way out, handing back the records queued behind the listener: the
+            // loader it let go of may be collected and its library unloaded meanwhile.
+            listener.countDown();
+            for (int i = 0; i < COLLECTIONS; i++) {
+                System.gc();
+            }
             System.out.println("round " + round + " closed");
         }
-        stopCollecting = true;
-        collector.join();
         settle(rounds + 1);
         System.out.println("rounds: " + rounds + ", loads retried: " + retried + ", records: " + records);
     }
 
-    /** One deployment; returns how often its load had to wait for the previous one's unload. */
-    private static int round(URL jar, int round) throws Exception {
+    /**
+     * One deployment, closed, its listener still holding the event thread; returns the latch that lets
+     * the listener go, and stores how often its load had to wait for the previous one's unload.
+     */
+    private static CountDownLatch round(URL jar, int round, int[] attempts) throws Exception {
         long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(BOUND_MILLIS);
         for (int attempt = 0; ; attempt++) {
             URLClassLoader loader = new URLClassLoader(new URL[] {jar}, ClassLoader.getPlatformClassLoader());
             Class<?> api = Class.forName(API, true, loader);
             if ((Boolean) api.getMethod("isLibraryLoaded").invoke(null)) {
                 settle(round);  // the previous round's records, handed back by its event thread
-                deploy(loader, api, round);
+                CountDownLatch listener = deploy(loader, api, round);
                 loader.close();
-                return attempt;
+                attempts[0] = attempt;
+                return listener;
             }
             Object error = api.getMethod("libraryError").invoke(null);
             loader.close();
@@ -113,7 +111,7 @@ public final class UnloadRounds {
         ServiceControl.reset();
     }
 
-    private static void deploy(ClassLoader loader, Class<?> api, int round) throws Exception {
+    private static CountDownLatch deploy(ClassLoader loader, Class<?> api, int round) throws Exception {
         Object object = api.getConstructor().newInstance();
         Class<?> listenerType = Class.forName("com.Korvex.Airvane.API.eWirelessListener", true, loader);
         CountDownLatch heard = new CountDownLatch(1);
@@ -153,7 +151,7 @@ public final class UnloadRounds {
             ServiceControl.postEvent(1, record);
         }
         call(api.getMethod("close"), object);
-        release.countDown();
+        return release;
     }
 
     private static Object call(Method method, Object target) throws Exception {
