@@ -177,6 +177,9 @@ class SessionRaceTest {
                 0, false));
         assertTrue(failures.isEmpty(), () -> "seed=" + seed + ": a call threw: " + failures);
 
+        System.out.println("SessionRaceTest: seed=" + seed + ": " + calls.size() + " session calls from Java, "
+                + SessionProbe.calls().size() + " of the service, " + posts.size() + " events posted, "
+                + deliveries.size() + " heard");
         checkRecords(seed);
         checkSessions(seed);
         ServiceSessions sessions = ServiceControl.sessions();
@@ -197,7 +200,7 @@ class SessionRaceTest {
             int threadId = SessionProbe.currentThreadId();
             eInterfaceHandle handle = new eInterfaceHandle(7);
             while (!stop) {
-                if (random.nextInt(3) == 0) {
+                if (random.nextBoolean()) {
                     post();
                 } else {
                     act(random, threadId, handle, false);
