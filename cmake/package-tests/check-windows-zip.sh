@@ -2,7 +2,7 @@
 # Makes the Windows package, unpacks it and checks it: exactly lumapij.dll, lumapij.jar, README.md and
 # docs/; the README the recipient's (requirements, where lumapi.dll must be, no build instructions), its
 # links to docs/ alive; the jar carrying the same lumapij.dll;
-# the DLL a PE32 for i386 that exports the JNI short names of eWirelessAPI's natives (33 of them),
+# the DLL a PE32 for i386 that exports the JNI short names of eWirelessAPI's natives (34 of them),
 # JNI_OnLoad and JNI_OnUnload and nothing else, undecorated, and imports no runtime DLL of the compiler;
 # the jar's classes load on the JVM that runs this.
 # Usage: check-windows-zip.sh CPACK CPACK_CONFIG OBJDUMP JAVA JARCHECK_JAVA
@@ -53,7 +53,7 @@ grep -q "file format pei-i386" "$work/pe.txt" || fail "lumapij.dll is not for i3
 # The names of the export table: the lines after "[Ordinal/Name Pointer] Table" up to the first empty one.
 sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' "$work/pe.txt" | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort >"$work/exports.txt"
 "$java" -Dlumapij.cache.dir="$work/cache" "$jarcheck" "$dir/lumapij.jar" | sort >"$work/natives.txt" || fail "the jar's classes do not load"
-[ "$(wc -l <"$work/natives.txt")" -eq 33 ] || fail "the jar's eWirelessAPI has $(wc -l <"$work/natives.txt") natives, not 33"
+[ "$(wc -l <"$work/natives.txt")" -eq 34 ] || fail "the jar's eWirelessAPI has $(wc -l <"$work/natives.txt") natives, not 34"
 { cat "$work/natives.txt"; printf 'JNI_OnLoad\nJNI_OnUnload\n'; } | sort >"$work/expected.txt"
 if ! cmp -s "$work/exports.txt" "$work/expected.txt"; then
   diff "$work/expected.txt" "$work/exports.txt" >&2 || true
@@ -67,4 +67,4 @@ for dll in $imports; do
     *) fail "lumapij.dll imports $dll" ;;
   esac
 done
-echo "check-windows-zip: $(basename "$zip"): $files; 35 exports, the natives' names and JNI_OnLoad/JNI_OnUnload; imports: $imports"
+echo "check-windows-zip: $(basename "$zip"): $files; 36 exports, the natives' names and JNI_OnLoad/JNI_OnUnload; imports: $imports"

@@ -1,5 +1,7 @@
-// The process-wide state of the bridge, shared between the Java threads that open and close the session
-// and the session's event thread. Every field is atomic; no lock is taken anywhere.
+// The process-wide state of the bridge that is read without a lock: what the event path checks, and
+// what the loader and the JVM handed over. A session's own state (its thread, window, ready event,
+// generation and owner) lives in its EventSession (event_session.h); which session is open, and every
+// change of it, is under the lifecycle lock (session_lifecycle.h).
 #ifndef LUMAPIJ_BRIDGE_STATE_H
 #define LUMAPIJ_BRIDGE_STATE_H
 
@@ -9,28 +11,17 @@
 #include <atomic>
 #include <stdint.h>
 
-// A session is known by its generation, a number that no other session of the process had. The flags
-// that say "the session is open" and "its loop may run" hold the generation they were set for (0 for
-// none), so that a thread still ending can never clear or use the state of a newer session.
+// A session is known by its generation, a number that no other session of the process had, so that a
+// thread still ending can never take a newer session's state for its own.
 typedef uint32_t SessionGeneration;
 
 struct BridgeState {
-  // Generation of the open session, 0 while closed. Set only after the service accepted the session;
-  // cleared by whichever of eCloseApi and the ending event thread closes it first.
-  std::atomic<SessionGeneration> apiOpen{0};
-  // Generation whose event loop may go on dispatching; cleared by eCloseApi.
-  std::atomic<SessionGeneration> loopRunning{0};
-  std::atomic<SessionGeneration> lastGeneration{0};
-
+  // Generation of the open session, 0 while closed: what a dispatch checks before it calls Java.
+  // Written only under the lifecycle lock, after the service accepted the session and before it is
+  // closed.
+  std::atomic<SessionGeneration> openGeneration{0};
   std::atomic<HINSTANCE> moduleInstance{nullptr};
-  std::atomic<HANDLE> readyEvent{nullptr};
-  std::atomic<HWND> eventWindow{nullptr};
-  std::atomic<DWORD> eventThreadId{0};
   std::atomic<JavaVM*> javaVm{nullptr};
-
-  // Signalled once the newest session's service session is closed, by eCloseApi or by its event thread;
-  // the next eOpenApi waits for it and closes it.
-  std::atomic<HANDLE> sessionClosed{nullptr};
 };
 
 BridgeState& Bridge();

@@ -1,11 +1,15 @@
-// What one session's event thread owns. The record is made by eOpenApi, handed to the thread it starts,
-// and from then on used and finally freed by that thread alone; a close on another thread never touches
-// it, so a dispatch always finishes with the JNIEnv and the object it started with.
+// What one session owns. The record is made by eOpenApi, handed to the thread it starts, and from then
+// on owned and finally freed by that thread; another thread touches it only under the lifecycle lock
+// while it is the open session (to compare its owner, to tell its thread to end), so a close always
+// acts on its own session and never on the next one, and a dispatch always finishes with the JNIEnv and
+// the object it started with.
 #ifndef LUMAPIJ_EVENT_SESSION_H
 #define LUMAPIJ_EVENT_SESSION_H
 
 #include <jni.h>
 #include <windows.h>
+
+#include <atomic>
 
 #include "bridge_state.h"
 
@@ -19,15 +23,22 @@ struct EventThreadStart {
 struct EventSession {
   SessionGeneration generation = 0;
   JavaVM* javaVm = nullptr;
-  jobject apiObject = nullptr;  // global reference, deleted by the thread before it detaches
+  // Global reference to the eWirelessAPI object that opened the session, its owner: deleted by the
+  // thread once the session is no longer open (by eOpenApi when the thread never attached).
+  jobject apiObject = nullptr;
   JNIEnv* eventEnv = nullptr;   // this thread's, set once attached
+  HMODULE module = nullptr;     // the thread's own reference to this library, let go as its last act
   HANDLE readyEvent = nullptr;  // owned by eOpenApi
-  HANDLE closed = nullptr;      // owned by eOpenApi; signalled when this thread closes the service session
   bool daemon = false;          // attach as a daemon thread, which does not keep the JVM alive
   EventThreadStart* start = nullptr;
+  DWORD threadId = 0;           // set by the thread before it reports ready
+  // Set once the session is closed and its service session with it; the loop then ends, handing back
+  // what it takes instead of dispatching it.
+  std::atomic<bool> closed{false};
 };
 
-// Entry of the event thread; takes ownership of the EventSession it is given.
+// Entry of the event thread; takes ownership of the EventSession it is given, and ends with
+// FreeLibraryAndExitThread of the session's module reference (none: it only ends).
 unsigned WINAPI EventThreadMain(void* session);
 
 // The session whose thread is the calling one, or null on any other thread.

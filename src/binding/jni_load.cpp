@@ -9,4 +9,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) {
   return JNI_VERSION_1_2;
 }
 
+// An event thread of a closed session may still be ending (it holds its own reference to this library,
+// so the library stays mapped until it has); the trace client it may still use goes with the last
+// such thread instead (trace_client.h).
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { DestroyProcessTraceClient(); }

@@ -1,4 +1,4 @@
-// eOpenApi and eCloseApi: the session with the service library and its event thread.
+// eOpenApi, eCloseApi and closeOwnSession: the session with the service library and its event thread.
 #include <jni.h>
 #include <process.h>
 #include <windows.h>
@@ -10,24 +10,23 @@
 #include "event_session.h"
 #include "jni_helpers.h"
 #include "scoped_jni.h"
-#include "session_owner.h"
+#include "session_lifecycle.h"
 
 namespace {
 
-// Waits until the previous session's service session is closed, which an event thread whose loop ended
-// by itself does on its way out. Never for a Java callback: a closed session's thread may still be
-// running one (blocked, say, on a lock that this caller holds) while the new session starts.
-void WaitForPreviousClose(BridgeState& bridge) {
-  const HANDLE previous = bridge.sessionClosed.exchange(nullptr, std::memory_order_acq_rel);
-  if (previous == nullptr) return;
-  WaitForSingleObject(previous, INFINITE);
-  CloseHandle(previous);
-}
+// A started event thread: its handle and id, and the window it made.
+struct StartedThread {
+  HANDLE handle = nullptr;
+  DWORD id = 0;
+  HWND window = nullptr;
+};
 
-void EndStartedThread(HANDLE thread, DWORD threadId) {
-  PostThreadMessageA(threadId, WM_QUIT, 0, 0);
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
+// Ends a new thread that never served an open session (a refused open, a failed start), once the
+// lifecycle lock is let go: it runs no callback, and on its way out it takes the lock.
+void EndStartedThread(const StartedThread& thread) {
+  PostThreadMessageA(thread.id, WM_QUIT, 0, 0);
+  WaitForSingleObject(thread.handle, INFINITE);
+  CloseHandle(thread.handle);
 }
 
 // The system property lumapij.eventThread.daemon, read as Boolean.getBoolean reads it: true lets the
@@ -56,129 +55,137 @@ bool DaemonThreadRequested(JNIEnv* env) {
   return daemon == JNI_TRUE;
 }
 
-// Starts the event thread for `session` and waits until it has attached and made its window. Returns 0
-// and the thread's handle and id, or the bridge status of what failed (the thread is then ended and the
-// session record freed by it).
-int StartEventThread(BridgeState& bridge, EventSession* session, JNIEnv* env, HANDLE* startedThread,
-                     DWORD* startedId) {
-  const jobject apiObject = session->apiObject;
-  const HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  if (ready == nullptr) {
-    env->DeleteGlobalRef(apiObject);
-    delete session;
-    return BRIDGE_STATUS_READY_EVENT_FAILED;
+// A reference to this library for the event thread, which keeps it loaded until the thread's last act.
+HMODULE TakeModuleReference() {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(reinterpret_cast<uintptr_t>(&EventThreadMain)),
+                          &module)) {
+    return nullptr;
   }
-  bridge.readyEvent.store(ready, std::memory_order_release);
+  return module;
+}
+
+// Frees what eOpenApi made for a session whose thread never started.
+int Abandon(JNIEnv* env, EventSession* session, int status) {
+  env->DeleteGlobalRef(session->apiObject);
+  if (session->module != nullptr) FreeLibrary(session->module);
+  delete session;
+  return status;
+}
+
+// Starts the event thread for `session` and waits until it has attached and made its window. Returns 0
+// with the thread in `started`, or the bridge status of what failed. From the start of the thread on,
+// the thread owns the session record; a thread that started but cannot serve is left in `started` for
+// the caller to end once the lock is let go.
+int StartEventThread(EventSession* session, JNIEnv* env, StartedThread* started) {
+  const HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  if (ready == nullptr) return Abandon(env, session, BRIDGE_STATUS_READY_EVENT_FAILED);
   EventThreadStart start;
   session->readyEvent = ready;
   session->start = &start;
+  const jobject apiObject = session->apiObject;
 
   unsigned threadId = 0;
   const HANDLE thread =
       reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, EventThreadMain, session, 0, &threadId));
   if (thread == nullptr) {
-    bridge.readyEvent.store(nullptr, std::memory_order_release);
     CloseHandle(ready);
-    env->DeleteGlobalRef(apiObject);
-    delete session;  // never reached a thread
-    return BRIDGE_STATUS_THREAD_FAILED;
+    return Abandon(env, session, BRIDGE_STATUS_THREAD_FAILED);
   }
+  // This session's own ready event, which no other thread waits for or signals.
   WaitForSingleObject(ready, INFINITE);
-  if (HANDLE stillReady = bridge.readyEvent.exchange(nullptr, std::memory_order_acq_rel)) CloseHandle(stillReady);
-
+  CloseHandle(ready);
+  started->handle = thread;
+  started->id = threadId;
+  started->window = start.window;
   if (start.window == nullptr || !start.attached) {
-    EndStartedThread(thread, threadId);
     if (!start.attached) env->DeleteGlobalRef(apiObject);  // a thread that never attached could not
     return BRIDGE_STATUS_WINDOW_FAILED;
   }
-  *startedThread = thread;
-  *startedId = threadId;
   return 0;
 }
 
-}  // namespace
-
-extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eOpenApi(JNIEnv* env, jobject self) {
-  BridgeState& bridge = Bridge();
-  switch (CheckOpenSession(env, self)) {
-    case OpenSession::Same: return 0;  // the open session stays as it is
-    case OpenSession::Other: return BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT;
-    case OpenSession::None: break;
+// eOpenApi's work under the lifecycle lock: the -8 check and the marking as open are one step, so two
+// objects' opens never both succeed and the service is never opened twice.
+jint OpenUnderLock(JNIEnv* env, jobject self, JavaVM* vm, bool daemon, StartedThread* toEnd) {
+  const LifecycleLock lock;
+  if (const EventSession* open = OpenEventSession(lock)) {
+    // The open session stays as it is; another object hears that its open did not happen.
+    return env->IsSameObject(self, open->apiObject) ? 0 : BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT;
   }
+  Bridge().javaVm.store(vm, std::memory_order_release);
 
-  WaitForPreviousClose(bridge);
-
-  JavaVM* vm = nullptr;
-  if (env->GetJavaVM(&vm) != JNI_OK || vm == nullptr) return BRIDGE_STATUS_WINDOW_FAILED;  // nothing to attach to
-  bridge.javaVm.store(vm, std::memory_order_release);
-  const bool daemon = DaemonThreadRequested(env);
-
-  const HANDLE closed = CreateEventA(nullptr, TRUE, FALSE, nullptr);  // manual reset: waited for once
-  if (closed == nullptr) return BRIDGE_STATUS_READY_EVENT_FAILED;
-  const jweak owner = env->NewWeakGlobalRef(self);
-  if (owner == nullptr) {  // OutOfMemoryError pending
-    CloseHandle(closed);
-    return BRIDGE_STATUS_NO_MEMORY;
-  }
   const jobject apiObject = env->NewGlobalRef(self);
   EventSession* session = apiObject != nullptr ? new (std::nothrow) EventSession() : nullptr;
   if (session == nullptr) {
     if (apiObject != nullptr) env->DeleteGlobalRef(apiObject);
     if (!env->ExceptionCheck()) ThrowJava(env, "java/lang/OutOfMemoryError", "no room for the session");
-    env->DeleteWeakGlobalRef(owner);
-    CloseHandle(closed);
     return BRIDGE_STATUS_NO_MEMORY;
   }
-  session->generation = bridge.lastGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
+  session->generation = NextGeneration(lock);
   session->javaVm = vm;
   session->apiObject = apiObject;
   session->daemon = daemon;
-  session->closed = closed;
-  const SessionGeneration generation = session->generation;
-  HANDLE thread = nullptr;
-  DWORD threadId = 0;
-  // From here on the thread owns the session record.
-  const int started = StartEventThread(bridge, session, env, &thread, &threadId);
-  if (started != 0) {
-    env->DeleteWeakGlobalRef(owner);
-    CloseHandle(closed);
-    return started;
-  }
+  session->module = TakeModuleReference();
+  if (session->module == nullptr) return Abandon(env, session, BRIDGE_STATUS_THREAD_FAILED);
 
+  StartedThread started;
+  const int startStatus = StartEventThread(session, env, &started);
+  if (startStatus != 0) {
+    *toEnd = started;
+    return startStatus;
+  }
   int openValue = OPEN_API_VALUE;
-  const int status = eOpenApi(bridge.eventWindow.load(std::memory_order_acquire), &openValue);
+  const int status = eOpenApi(started.window, &openValue);
   if (status != STATUS_SUCCESS) {
-    // Refused: end the new thread, which ran no callback (the session never counted as open), and stay
-    // closed, so that a later eOpenApi tries again.
-    EndStartedThread(thread, threadId);
-    env->DeleteWeakGlobalRef(owner);
-    CloseHandle(closed);
+    // Refused: the new thread ran no callback (the session never counted as open) and is ended; the
+    // bridge stays closed, so that a later eOpenApi tries again.
+    *toEnd = started;
     return status;
   }
-  CloseHandle(thread);  // nothing waits for the thread to end
-  bridge.sessionClosed.store(closed, std::memory_order_release);
-  MarkSessionOpen(env, generation, owner);
+  CloseHandle(started.handle);  // nothing waits for the thread to end
+  // The thread cannot have let go of the record: on its way out it needs the lock that is held here.
+  MarkSessionOpen(lock, session);
   return 0;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eCloseApi(JNIEnv* env, jobject) {
-  BridgeState& bridge = Bridge();
-  // Whoever clears the open generation closes the service session, so it is closed once.
-  const SessionGeneration generation = MarkOpenSessionClosed(env);
-  if (generation == 0) return 0;
+// Ends the open session, or only when `onlyFor` opened it if that is given. Never waits: this may run on
+// the event thread itself, inside a callback.
+int CloseSession(JNIEnv* env, jobject onlyFor) {
+  const LifecycleLock lock;
+  EventSession* const open = OpenEventSession(lock);
+  if (open == nullptr) return 0;
+  if (onlyFor != nullptr && !env->IsSameObject(onlyFor, open->apiObject)) return 0;  // another's session
+  TakeOpenSession(lock);
   // The service first: once its eCloseApi has returned it posts no more, so whatever it posted is queued
   // ahead of the quit message, and the event thread, which ends only after one of the two steps below,
-  // finds every record still queued and hands it back. Ended earlier, it could miss a record posted
-  // after its last look at the queue.
+  // finds every record still queued and hands it back. Meanwhile the thread goes on taking messages
+  // (and so answers whatever the service sends its window while it closes), dispatching none to Java.
   const int status = eCloseApi();
-  if (HANDLE closed = bridge.sessionClosed.load(std::memory_order_acquire)) SetEvent(closed);
-  SessionGeneration running = generation;
-  bridge.loopRunning.compare_exchange_strong(running, 0, std::memory_order_acq_rel);
-
-  // Never waits: this may run on the event thread itself, inside a callback.
-  if (const DWORD threadId = bridge.eventThreadId.load(std::memory_order_acquire)) {
-    PostThreadMessageA(threadId, WM_QUIT, 0, 0);
-  }
-  if (HANDLE ready = bridge.readyEvent.exchange(nullptr, std::memory_order_acq_rel)) CloseHandle(ready);
+  open->closed.store(true, std::memory_order_release);
+  // This session's own thread: the next session, if one opens right after, has another.
+  PostThreadMessageA(open->threadId, WM_QUIT, 0, 0);
   return status;
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eOpenApi(JNIEnv* env, jobject self) {
+  JavaVM* vm = nullptr;
+  if (env->GetJavaVM(&vm) != JNI_OK || vm == nullptr) return BRIDGE_STATUS_WINDOW_FAILED;  // nothing to attach to
+  // Read before the lock is taken: it calls into Java, which nothing under the lock may wait for.
+  const bool daemon = DaemonThreadRequested(env);
+  StartedThread toEnd;
+  const jint status = OpenUnderLock(env, self, vm, daemon, &toEnd);
+  if (toEnd.handle != nullptr) EndStartedThread(toEnd);
+  return status;
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eCloseApi(JNIEnv* env, jobject) {
+  return CloseSession(env, nullptr);
+}
+
+// close(): only this object's own session; nothing when another object's session is open, or none.
+extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_closeOwnSession(JNIEnv* env, jobject self) {
+  return self != nullptr ? CloseSession(env, self) : 0;
 }

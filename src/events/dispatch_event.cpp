@@ -26,7 +26,7 @@ void DispatchEvent(DWORD message, const void* record) {
   const jobject apiObject = session != nullptr ? session->apiObject : nullptr;
 
   if (env == nullptr || message == 0 || record == nullptr || apiObject == nullptr ||
-      Bridge().apiOpen.load(std::memory_order_acquire) != session->generation) {
+      Bridge().openGeneration.load(std::memory_order_acquire) != session->generation) {
     if (record != nullptr) HandBack(record);
     return;
   }

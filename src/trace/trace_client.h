@@ -61,13 +61,22 @@ bool TracePrintf(const TraceClient* client, const char* component, const char* f
 // MakeProcessTraceClient (JNI_OnLoad) makes it unless it is made already; after
 // DestroyProcessTraceClient it makes a new one, reading the registry and loading the trace library
 // again. Safe to call from several threads at once: one makes the client, the others wait for it.
+// If making it throws (the constructor builds texts), the client is "failed" for the rest of this load:
+// every use gets null, without waiting and without trying again (the event path takes no lock), and no
+// exception leaves the call; the next JNI_OnLoad (a JVM calls it once per load) tries again.
 void MakeProcessTraceClient();
 // Destroys the client (JNI_OnUnload), freeing the trace library except on the Windows 95/98/Me
-// family. The JVM unloads a library only once no class can reach its natives, so no dispatch is
-// using the client then.
+// family. While an event thread holds the client (see below) it is destroyed only when the last of
+// them lets it go: a session's thread can outlive JNI_OnUnload, and it may trace until it ends. A
+// JNI_OnLoad before then keeps the client, which serves the new load.
 void DestroyProcessTraceClient();
+// An event thread holds the client from its start to its end, so that JNI_OnUnload never destroys it
+// under a dispatch that still uses it.
+void HoldProcessTraceClient();
+void ReleaseProcessTraceClient();
 // The client, made here at the first use if MakeProcessTraceClient was never called (a library loaded
-// without JNI_OnLoad); null after DestroyProcessTraceClient.
+// without JNI_OnLoad); null after DestroyProcessTraceClient and when making it failed. Takes no lock
+// once the client is made, failed or destroyed.
 const TraceClient* ProcessTraceClient();
 
 #endif  // LUMAPIJ_TRACE_CLIENT_H

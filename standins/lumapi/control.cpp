@@ -27,6 +27,16 @@ void lumapi_ctl_reset(void) {
   standin.results.Reset();
   standin.calls.Reset();
   standin.records.Reset();
+  standin.sessions.Reset();
+  standin.delays.Reset();
+}
+
+void lumapi_ctl_set_delay(const char* operation, int milliseconds) {
+  if (KnownOperation(operation)) TheStandin().delays.Set(operation, milliseconds);
+}
+
+void lumapi_ctl_session_ledger(lumapi_session_ledger* out) {
+  if (out != nullptr) *out = TheStandin().sessions.Summary();
 }
 
 void lumapi_ctl_set_status(const char* operation, int status, int times) {

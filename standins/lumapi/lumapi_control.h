@@ -14,9 +14,29 @@
 extern "C" {
 #endif
 
-// Forget statuses, stored data, the call log and the ledger; release every record still held. The session
-// (event window and open value) stays as the last eOpenApi or eCloseApi left it.
+// Forget statuses, delays, stored data, the call log and the ledgers; release every record still held. The
+// session (event window and open value) stays as the last eOpenApi or eCloseApi left it, and so does the
+// session ledger's count of sessions open now.
 void lumapi_ctl_reset(void);
+
+// Every later call of `operation` (an export name; meant for "eOpenApi" and "eCloseApi") pauses
+// `milliseconds` between being called and taking effect: eOpenApi takes the window after the pause,
+// eCloseApi lets go of it after the pause. 0 or less: no pause.
+void lumapi_ctl_set_delay(const char* operation, int milliseconds);
+
+// The sessions as the service saw them since the last reset. The service has one session: an eOpenApi
+// accepted while one is open overlaps it, an eCloseApi without an open session closes nothing.
+typedef struct lumapi_session_ledger {
+  int opens;                   // eOpenApi calls that returned 0
+  int refused_opens;           // eOpenApi calls that returned another status
+  int closes;                  // eCloseApi calls that ended an open session
+  int closes_without_session;  // eCloseApi calls while none was open
+  int open_now;                // sessions open now (kept by a reset)
+  int most_open_at_once;       // the largest open_now since the reset (open_now at the reset, at least)
+  int overlapping_opens;       // opens accepted while another session was open
+  int most_calls_at_once;      // the most eOpenApi/eCloseApi calls that ran at the same time
+} lumapi_session_ledger;
+void lumapi_ctl_session_ledger(lumapi_session_ledger* out);
 
 // The status that `operation` (its export name, e.g. "eGetSignalQuality") returns: for the next `times`
 // calls, then 0 again; for every call when `times` is negative. A later setting replaces an earlier one.

@@ -6,15 +6,31 @@ using namespace lumapi_standin;
 
 extern "C" {
 
+// A pause set for the operation comes between the call (as the log shows it) and its effect, as a slow
+// service would take its time to open or close.
 int WINAPI eOpenApi(HWND eventWindow, int* openValue) {
+  Standin& standin = TheStandin();
+  standin.sessions.Enter();
   const int status = LogCall("eOpenApi", {PointerArg(eventWindow), PointerArg(openValue)});
-  TheStandin().session.Open(eventWindow, openValue);
+  standin.delays.Pause("eOpenApi");
+  standin.session.Open(eventWindow, openValue);
+  if (status == 0) {
+    standin.sessions.Opened();
+  } else {
+    standin.sessions.Refused();
+  }
+  standin.sessions.Leave();
   return status;
 }
 
 int WINAPI eCloseApi(void) {
+  Standin& standin = TheStandin();
+  standin.sessions.Enter();
   const int status = LogCall("eCloseApi", {});
-  TheStandin().session.Close();
+  standin.delays.Pause("eCloseApi");
+  standin.session.Close();
+  standin.sessions.Closed();
+  standin.sessions.Leave();
   return status;
 }
 

@@ -3,8 +3,10 @@
 #define LUMAPI_STANDIN_STANDIN_H
 
 #include "call_log.h"
+#include "operation_delays.h"
 #include "record_ledger.h"
 #include "session.h"
+#include "session_ledger.h"
 #include "status_plan.h"
 #include "stored_results.h"
 
@@ -16,6 +18,8 @@ struct Standin {
   RecordLedger records;
   StoredResults results;
   Session session;
+  SessionLedger sessions;
+  OperationDelays delays;
 };
 
 Standin& TheStandin();

@@ -7,6 +7,7 @@
 
 #include "binding/bridge_state.h"
 #include "binding/event_session.h"
+#include "binding/session_lifecycle.h"
 #include "bridge_harness.h"
 #include "service_api.h"
 
@@ -23,11 +24,15 @@ TEST(EventThreadGuardTest, EventsReachJavaOnlyWhileTheirSessionCountsAsOpen) {
   vm.defineClass(bridge_test::kApiClass).method(kInRange, "(I)V");
   const fakejvm::Object api = vm.newObject(bridge_test::kApiClass);
   BridgeState& bridge = Bridge();
-  ASSERT_EQ(0u, bridge.apiOpen.load());
+  ASSERT_EQ(0u, bridge.openGeneration.load());
 
-  // What eOpenApi hands its new thread.
+  // What eOpenApi hands its new thread (without a module reference: the thread then simply returns).
   EventSession* session = new EventSession();
-  const SessionGeneration generation = bridge.lastGeneration.fetch_add(1) + 1;
+  SessionGeneration generation = 0;
+  {
+    const LifecycleLock lock;
+    generation = NextGeneration(lock);
+  }
   session->generation = generation;
   session->javaVm = vm.javaVm();
   {
@@ -57,13 +62,13 @@ TEST(EventThreadGuardTest, EventsReachJavaOnlyWhileTheirSessionCountsAsOpen) {
   EXPECT_EQ(1, lumapi_ctl_freed_count(early));
   EXPECT_TRUE(vm.callsTo(kInRange).empty());
 
-  bridge.apiOpen.store(generation);  // eOpenApi's last step
+  bridge.openGeneration.store(generation);  // what eOpenApi's last step publishes
   ASSERT_NE(0, PostEvent(RecordBytes(279).Param(1, 2)));
   ASSERT_TRUE(vm.waitFor([&] { return vm.callsTo(kInRange).size() == 1; }, bridge_test::kGenerous));
   EXPECT_EQ(fakejvm::Args{2}, vm.callsTo(kInRange).front().args);
 
   // Another session counts as open: this thread serves it not.
-  bridge.apiOpen.store(generation + 1000);
+  bridge.openGeneration.store(generation + 1000);
   const int foreign = PostEvent(RecordBytes(279).Param(1, 3));
   ASSERT_TRUE(lumapi_ctl_wait_all_freed(bridge_test::kGenerousMs));
   EXPECT_EQ(1, lumapi_ctl_freed_count(foreign));
@@ -72,10 +77,9 @@ TEST(EventThreadGuardTest, EventsReachJavaOnlyWhileTheirSessionCountsAsOpen) {
   ASSERT_TRUE(PostThreadMessageA(threadId, WM_QUIT, 0, 0));
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, bridge_test::kGenerousMs));
   CloseHandle(thread);
-  EXPECT_EQ(generation + 1000, bridge.apiOpen.load());
+  EXPECT_EQ(generation + 1000, bridge.openGeneration.load());
   EXPECT_EQ(0, lumapi_ctl_count_calls("eCloseApi"));
-  EXPECT_EQ(0u, bridge.eventThreadId.load()) << "the thread's last step forgets it";
-  bridge.apiOpen.store(0);
+  bridge.openGeneration.store(0);
   eCloseApi();
 
   EXPECT_TRUE(bridge_test::EveryRecordHandedBackOnce());

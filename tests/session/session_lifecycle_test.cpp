@@ -126,7 +126,7 @@ TEST_F(SessionLifecycleTest, OpenWithoutRoomForItsReferencesFailsAndStaysClosed)
   struct Case {
     const char* name;
     int after;  // references made before the one that fails
-  } const cases[] = {{"the owner's weak reference", 0}, {"the session's global reference", 1}};
+  } const cases[] = {{"the session's global reference (also its owner)", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vm.failAllocations(fakejvm::Alloc::GlobalRef, 1, c.after);

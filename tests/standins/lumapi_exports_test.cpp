@@ -19,7 +19,9 @@ TEST(LumapiExports, OperationsResolveByTheirPlainNamesOnly) {
     EXPECT_EQ(GetProcAddress(library, (operation.name + stackBytes).c_str()), nullptr);
     EXPECT_EQ(GetProcAddress(library, ("_" + operation.name + stackBytes).c_str()), nullptr);
   }
-  EXPECT_NE(GetProcAddress(library, "lumapi_ctl_reset"), nullptr);
+  for (const char* control : {"lumapi_ctl_reset", "lumapi_ctl_set_delay", "lumapi_ctl_session_ledger"}) {
+    EXPECT_NE(GetProcAddress(library, control), nullptr) << control;
+  }
   FreeLibrary(library);
 }
 

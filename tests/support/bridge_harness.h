@@ -135,7 +135,7 @@ inline DWORD ThreadThatHandedBack(int recordId) {
 }
 
 // A fake virtual machine with the class eWirelessAPI whose fire_eMsg_NetworkInRange "(I)V" runs
-// `onInRange` (when set), the natives eOpenApi and eCloseApi, and the checks made after every test.
+// `onInRange` (when set), the natives eOpenApi, eCloseApi and closeOwnSession, and the checks made after every test.
 class BridgeTest : public ::testing::Test {
  protected:
   using Callback = std::function<void(fakejvm::Env&, fakejvm::Object&, const fakejvm::Args&)>;
@@ -144,8 +144,10 @@ class BridgeTest : public ::testing::Test {
     ASSERT_NE(nullptr, BridgeLibrary::Get().module()) << "lumapij.dll did not load";
     openApi_ = BridgeLibrary::Get().Native<SessionNative>("eOpenApi");
     closeApi_ = BridgeLibrary::Get().Native<SessionNative>("eCloseApi");
+    closeOwn_ = BridgeLibrary::Get().Native<SessionNative>("closeOwnSession");
     ASSERT_NE(nullptr, openApi_);
     ASSERT_NE(nullptr, closeApi_);
+    ASSERT_NE(nullptr, closeOwn_);
     lumapi_ctl_reset();
     lumtrace_ctl_clear();
     lumtrace_ctl_set_level(0);
@@ -179,6 +181,11 @@ class BridgeTest : public ::testing::Test {
     fakejvm::NativeCall call(vm);
     return closeApi_(call.env(), call.ref(api));
   }
+  // closeOwnSession, what close() calls: ends the session only when `api` opened it.
+  jint CloseOwn(const fakejvm::Object& api) {
+    fakejvm::NativeCall call(vm);
+    return closeOwn_(call.env(), call.ref(api));
+  }
 
   bool WaitForCalls(const std::string& method, size_t count) {
     return vm.waitFor([&] { return vm.callsTo(method).size() >= count; }, kGenerous);
@@ -194,6 +201,7 @@ class BridgeTest : public ::testing::Test {
   Callback onInRange;
   SessionNative openApi_ = nullptr;
   SessionNative closeApi_ = nullptr;
+  SessionNative closeOwn_ = nullptr;
 };
 
 }  // namespace bridge_test

@@ -66,6 +66,13 @@ class TraceLoad : public TracedBridgeTest {
 
   std::string ProbeLog() const { return ReadFile(log_); }
 
+  // The log once it reads `expected`, or as it is after a generous while: the closed session's event
+  // thread holds the trace client until it has ended, so JNI_OnUnload may leave the freeing to it.
+  std::string ProbeLogOnce(const std::string& expected) const {
+    for (int waited = 0; waited < kGenerousMs && ProbeLog() != expected; waited += 5) Sleep(5);
+    return ProbeLog();
+  }
+
   RegistryWriter registry;
 
  private:
@@ -102,9 +109,10 @@ TEST_F(TraceLoad, JniOnLoadReadsTheRegistryAndLoadsTheTraceLibraryOnce) {
   EXPECT_EQ(0, Close());
   EXPECT_EQ(2u, InRangeCalls());
 
-  // One client held the library's one reference: JNI_OnUnload leaves it loaded no more.
+  // One client held the library's one reference: after JNI_OnUnload (and the end of the closed
+  // session's thread) it is loaded no more.
   OnUnload();
-  EXPECT_EQ("attach\ndetach\n", ProbeLog());
+  EXPECT_EQ("attach\ndetach\n", ProbeLogOnce("attach\ndetach\n"));
   EXPECT_EQ("", LoadedFolders());
 }
 
@@ -130,7 +138,7 @@ TEST_F(TraceLoad, WithoutJniOnLoadTheFirstEventMakesTheClient) {
   EXPECT_EQ(3u, InRangeCalls());
 
   OnUnload();
-  EXPECT_EQ("attach\ndetach\n", ProbeLog());
+  EXPECT_EQ("attach\ndetach\n", ProbeLogOnce("attach\ndetach\n"));
   EXPECT_EQ("", LoadedFolders());
 }
 

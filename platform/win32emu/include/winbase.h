@@ -34,9 +34,21 @@ typedef struct _OSVERSIONINFOA {
   CHAR szCSDVersion[128];
 } OSVERSIONINFOA, *LPOSVERSIONINFOA;
 
+/* A slim reader/writer lock, of which only the exclusive side is provided. SRWLOCK_INIT is a constant
+   initialiser: a lock at namespace scope needs no code at load. Not recursive: a thread that acquires
+   a lock it holds waits for ever, as on Windows. */
+typedef struct _RTL_SRWLOCK {
+  void* Ptr;
+} SRWLOCK, *PSRWLOCK;
+#define SRWLOCK_INIT {0}
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+WIN32EMU_API void WINAPI AcquireSRWLockExclusive(PSRWLOCK SRWLock);
+WIN32EMU_API BOOLEAN WINAPI TryAcquireSRWLockExclusive(PSRWLOCK SRWLock);
+WIN32EMU_API void WINAPI ReleaseSRWLockExclusive(PSRWLOCK SRWLock);
 
 WIN32EMU_API DWORD WINAPI GetLastError(void);
 WIN32EMU_API void WINAPI SetLastError(DWORD dwErrCode);
@@ -56,6 +68,13 @@ WIN32EMU_API HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
 WIN32EMU_API FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 WIN32EMU_API BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 WIN32EMU_API BOOL WINAPI GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);
+/* Only with GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS (the name is an address) or a null name. */
+WIN32EMU_API BOOL WINAPI GetModuleHandleExW(DWORD dwFlags, LPCWSTR lpModuleName, HMODULE* phModule);
+/* Frees the module and ends the calling thread, which never returns into the module: on a thread
+   started by _beginthreadex it goes straight back to the layer's own thread start, without unwinding
+   the frames in between (they must hold nothing that needs destroying), and the module reference is
+   dropped there, once no code of the module runs on the thread any more. */
+WIN32EMU_API __attribute__((noreturn)) void WINAPI FreeLibraryAndExitThread(HMODULE hLibModule, DWORD dwExitCode);
 WIN32EMU_API DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 
 WIN32EMU_API BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);

@@ -25,6 +25,7 @@
 #endif
 
 typedef int BOOL;
+typedef unsigned char BOOLEAN;
 typedef BOOL* LPBOOL;
 typedef unsigned char BYTE;
 typedef BYTE* LPBYTE;

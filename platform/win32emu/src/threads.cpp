@@ -1,8 +1,9 @@
-// Threads: _beginthreadex, GetExitCodeThread, GetCurrentThreadId, Sleep.
+// Threads: _beginthreadex, GetExitCodeThread, GetCurrentThreadId, Sleep, FreeLibraryAndExitThread.
 #include <process.h>
 #include <windows.h>
 
 #include <pthread.h>
+#include <setjmp.h>
 
 #include <cerrno>
 #include <chrono>
@@ -25,12 +26,41 @@ struct ThreadStart {
   void* argument;
 };
 
+// Where FreeLibraryAndExitThread of a thread started here goes back to: its start, below every frame of
+// the module it frees. Set only while the start routine runs.
+struct ExitPoint {
+  jmp_buf point;
+  HMODULE module;
+  DWORD exitCode;
+};
+thread_local ExitPoint* exitPoint = nullptr;
+
+// Runs the start routine and says what it left to free: the module of a FreeLibraryAndExitThread, or
+// none when the routine returned. A frame of its own, so that nothing set between setjmp and longjmp
+// lives in RunThread.
+unsigned RunRoutine(const ThreadStart& start, HMODULE* moduleToFree) {
+  ExitPoint exit{};
+  exitPoint = &exit;
+  if (setjmp(exit.point) != 0) {
+    exitPoint = nullptr;
+    *moduleToFree = exit.module;
+    return exit.exitCode;
+  }
+  const unsigned exitCode = start.routine(start.argument);
+  exitPoint = nullptr;
+  *moduleToFree = nullptr;
+  return exitCode;
+}
+
 void* RunThread(void* raw) {
   std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(raw));
   win32emu::AdoptThreadId(start->id);
-  const unsigned exitCode = start->routine(start->argument);
-  // As on Windows, the thread's windows are gone before a wait on its handle returns.
+  HMODULE moduleToFree = nullptr;
+  const unsigned exitCode = RunRoutine(*start, &moduleToFree);
+  // As on Windows, the thread's windows are gone before a wait on its handle returns; they go before
+  // the module, whose window procedures they may call.
   win32emu::EndCurrentThread();
+  if (moduleToFree != nullptr) FreeLibrary(moduleToFree);
   start->thread->Finish(exitCode);
   return nullptr;
 }
@@ -107,4 +137,19 @@ extern "C" void WINAPI Sleep(DWORD dwMilliseconds) {
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
   }
+}
+
+extern "C" void WINAPI FreeLibraryAndExitThread(HMODULE hLibModule, DWORD dwExitCode) {
+  if (ExitPoint* exit = exitPoint) {
+    // Back to RunRoutine without unwinding: the frames in between may belong to the module, whose code
+    // and unwind tables are gone once RunThread has freed it.
+    exit->module = hLibModule;
+    exit->exitCode = dwExitCode;
+    longjmp(exit->point, 1);
+  }
+  // A thread that this layer did not start (the program's, a JVM's) has no start of ours to go back to:
+  // it ends with pthread_exit, which unwinds the caller's frames with their unwind tables, so this is
+  // safe only while another reference keeps the module loaded.
+  FreeLibrary(hLibModule);
+  pthread_exit(nullptr);
 }

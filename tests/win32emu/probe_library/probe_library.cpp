@@ -1,5 +1,6 @@
 // A tiny library for the Win32 layer's module tests: a data export, a function export, and a record
 // of the order in which static initialisation, DllMain and static destruction happen.
+#include <process.h>
 #include <windows.h>
 
 #include <cstring>
@@ -56,6 +57,41 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     ProbeRecord("detach");
   }
   return TRUE;
+}
+
+}  // extern "C"
+
+namespace {
+
+// The one ending thread's hand-over: the module reference it owns and the event it waits for.
+HMODULE endingThreadModule = nullptr;
+HANDLE endingThreadGate = nullptr;
+
+// Runs in this library, holds its own reference to it, and lets it go as its last act: after
+// FreeLibraryAndExitThread no code of the library runs on the thread.
+unsigned WINAPI EndingThread(void*) {
+  const HMODULE self = endingThreadModule;
+  WaitForSingleObject(endingThreadGate, INFINITE);
+  FreeLibraryAndExitThread(self, 41);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts a thread of this library that takes its own reference to the library, waits for `gate` and
+// then ends with FreeLibraryAndExitThread (exit code 41). The thread's handle, null if it could not start.
+HANDLE emuprobe_start_ending_thread(HANDLE gate) {
+  HMODULE self = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&EndingThread), &self)) {
+    return nullptr;
+  }
+  endingThreadModule = self;
+  endingThreadGate = gate;
+  unsigned id = 0;
+  const HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, EndingThread, nullptr, 0, &id));
+  if (thread == nullptr) FreeLibrary(self);
+  return thread;
 }
 
 }  // extern "C"

@@ -214,6 +214,25 @@ JNIEXPORT jobject JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_ledger
                         ledger.freed_more, ledger.unknown_frees);
 }
 
+JNIEXPORT void JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_setDelay(JNIEnv* env, jclass,
+                                                                                jstring operation,
+                                                                                jint milliseconds) {
+  const std::string name = OperationName(env, operation);
+  if (!env->ExceptionCheck()) lumapi_ctl_set_delay(name.c_str(), milliseconds);
+}
+
+JNIEXPORT jobject JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_sessions(JNIEnv* env, jclass) {
+  lumapi_session_ledger ledger{};
+  lumapi_ctl_session_ledger(&ledger);
+  ScopedLocalRef<jclass> type(env, env->FindClass("com/Korvex/Airvane/API/test/ServiceSessions"));
+  if (!type) return nullptr;
+  jmethodID constructor = env->GetMethodID(type.get(), "<init>", "(IIIIIIII)V");
+  if (constructor == nullptr) return nullptr;
+  return env->NewObject(type.get(), constructor, ledger.opens, ledger.refused_opens, ledger.closes,
+                        ledger.closes_without_session, ledger.open_now, ledger.most_open_at_once,
+                        ledger.overlapping_opens, ledger.most_calls_at_once);
+}
+
 JNIEXPORT jboolean JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_waitAllFreed(JNIEnv*, jclass,
                                                                                        jint timeoutMillis) {
   return lumapi_ctl_wait_all_freed(timeoutMillis) ? JNI_TRUE : JNI_FALSE;

@@ -29,8 +29,9 @@ import java.util.logging.Level;
  * A null argument throws {@link NullPointerException} naming the parameter, and the service is not
  * called. Texts reach the service as UTF-16, unchanged, cut at a U+0000 if they hold one; an empty string
  * reaches it as no text at all, except in {@link #eChangePassword} and {@link #neGetInterfaceNames}, which
- * pass an empty text. The natives may be called from several threads at once; the native library adds no
- * lock of its own.
+ * pass an empty text. Every native may be called from any thread at any time, also from a listener:
+ * {@link #eOpenApi}, {@link #eCloseApi} and {@link #close} take their turn (the library runs one of them at
+ * a time and none waits for a callback), the requests run at once, without a lock of the library's.
  *
  * <p>Events. {@link #eOpenApi} starts the native library's event thread. For each event the service
  * posts, that thread calls the matching {@code fire_eMsg_<Name>} method of this object, which hands the
@@ -38,8 +39,9 @@ import java.util.logging.Level;
  * override the {@code fire_eMsg_} methods instead; the native library finds them by name and signature on
  * the object's own class. They may also be called directly, to simulate an event.
  *
- * <p>Closing. {@link #close} (or {@link #eCloseApi}) returns at once, even while a callback is still
- * running on the event thread; it does not wait for it. Answers that are still queued then are handed
+ * <p>Closing. {@link #close} ends this object's own session and nothing else; {@link #eCloseApi} ends the
+ * process's session, whichever object opened it. Both return at once, even while a callback is still
+ * running on the event thread; they do not wait for it. Answers that are still queued then are handed
  * back to the service without reaching Java. A callback of the closed session may therefore still be
  * running on the old event thread when a new session opens; the events of the new session run on a new
  * event thread. A listener that must not overlap one of the next session waits for its own callbacks to
@@ -52,11 +54,15 @@ import java.util.logging.Level;
  *
  * <p>Sessions. One session is open in a process at a time. {@link #eOpenApi} from the object whose
  * session is open returns 0 and changes nothing; from any other object it returns
- * {@link eStatus#OPEN_FOR_OTHER_OBJECT} and changes nothing. {@link #eCloseApi} and {@link #close} end the
- * process's session whichever object calls them. The event thread is named {@code lumapij-events}; it is
+ * {@link eStatus#OPEN_FOR_OTHER_OBJECT} and changes nothing. Of several objects opening at the same
+ * moment exactly one gets the session. {@link #eCloseApi} ends the process's session whichever object
+ * calls it; {@link #close} only this object's, so a component whose open was refused can close its
+ * object without ending another component's session. The event thread is named {@code lumapij-events}; it is
  * an ordinary thread, which keeps the JVM alive while a session is open, or a daemon thread when the
  * system property {@code lumapij.eventThread.daemon} is {@code true} at {@link #eOpenApi}. The value
- * objects of events come from the class loader of this object's class.
+ * objects of events come from the class loader of this object's class. An open session holds on to its
+ * object, and so to that class loader: close the session before the loader is dropped (a redeploy), and
+ * the loader can be collected and the native library unloaded.
  *
  * <p>Loading. The class loads the native library when it is initialised: the file that the system
  * property {@code lumapij.library} names, else {@code lumapij} from {@code java.library.path}, else the
@@ -206,24 +212,36 @@ public class eWirelessAPI implements AutoCloseable {
     public native int eOpenApi();
 
     /**
-     * Ends the session: tells the service, and ends the event thread without waiting for it. Returns at
-     * once, also while a callback runs (see the class description). Calling it again, or with no session
-     * open, does nothing.
+     * Ends the process's session, whichever object opened it: tells the service, and ends the event thread
+     * without waiting for it. Returns at once, also while a callback runs (see the class description).
+     * Calling it again, or with no session open, does nothing. To end only this object's own session, and
+     * leave another object's open, use {@link #close}.
      *
      * @return the service's status for the close, 0 when no session was open; answered by no event
      */
     public native int eCloseApi();
 
     /**
-     * Ends the session, as {@link #eCloseApi} does, so that the object can be used in a
-     * try-with-resources statement. Closing twice, or with no session open, does nothing; without the
-     * native library there is no session, and nothing to do. Like {@link #eCloseApi} it ends the
-     * process's session even when another object opened it: use one object per session.
+     * Ends the session only when it is this object's: the open session was opened by this object.
+     * Otherwise (never opened, refused with {@link eStatus#OPEN_FOR_OTHER_OBJECT}, already closed, or
+     * another object's session open) nothing changes.
+     *
+     * @return the service's status for the close, 0 when this object's session was not open
+     */
+    private native int closeOwnSession();
+
+    /**
+     * Ends this object's own session, so that the object can be used in a try-with-resources statement.
+     * When the open session is not this object's (this object never opened one, its open was refused with
+     * {@link eStatus#OPEN_FOR_OTHER_OBJECT}, or its session is already closed) nothing changes, and another
+     * object's session stays open; {@link #eCloseApi} ends the process's session whichever object opened
+     * it. Like {@link #eCloseApi} it returns at once, also while a callback runs. Without the native
+     * library there is no session, and nothing to do.
      */
     @Override
     public void close() {
         if (isLibraryLoaded()) {
-            eCloseApi();
+            closeOwnSession();
         }
     }
 

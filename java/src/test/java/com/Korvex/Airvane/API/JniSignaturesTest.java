@@ -74,6 +74,7 @@ class JniSignaturesTest {
     @CsvSource(delimiter = '|', value = {
         "eOpenApi                | ()I",
         "eCloseApi               | ()I",
+        "closeOwnSession         | ()I",
         "eCloseInterface         | (Lcom/Korvex/Airvane/API/eInterfaceHandle;)I",
         "eDisableTransmitter     | (Lcom/Korvex/Airvane/API/eInterfaceHandle;)I",
         "eEnableTransmitter      | (Lcom/Korvex/Airvane/API/eInterfaceHandle;)I",
@@ -115,13 +116,13 @@ class JniSignaturesTest {
 
     /** Nothing beyond the tables above: a stray overload would be a callback the library never calls. */
     @Test
-    void theClassDeclaresExactly36CallbacksAnd33Natives() {
+    void theClassDeclaresExactly36CallbacksAnd34Natives() {
         Set<String> callbacks = names(m -> m.getName().startsWith("fire_eMsg_"));
         Set<String> natives = names(m -> Modifier.isNative(m.getModifiers()));
         assertEquals(36, callbacks.size(), callbacks.toString());
         assertEquals(36, count(m -> m.getName().startsWith("fire_eMsg_")), "no overloads");
-        assertEquals(33, natives.size(), natives.toString());
-        assertEquals(33, count(m -> Modifier.isNative(m.getModifiers())), "no overloads");
+        assertEquals(34, natives.size(), natives.toString());
+        assertEquals(34, count(m -> Modifier.isNative(m.getModifiers())), "no overloads");
     }
 
     private static Set<String> names(java.util.function.Predicate<Method> filter) {

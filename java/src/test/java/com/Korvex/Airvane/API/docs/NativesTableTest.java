@@ -57,7 +57,7 @@ class NativesTableTest {
     @Test
     void tableMatchesTheNativesOfTheClass() throws IOException {
         Map<String, String> declared = declared();
-        assertEquals(33, declared.size(), "natives declared by eWirelessAPI");
+        assertEquals(34, declared.size(), "natives declared by eWirelessAPI");
         assertEquals(declared, documented(), "docs/natives.md is out of date");
     }
 }

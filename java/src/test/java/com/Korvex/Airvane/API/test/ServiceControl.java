@@ -116,6 +116,15 @@ public final class ServiceControl {
 
     public static native ServiceLedger ledger();
 
+    /**
+     * Every later call of {@code operation} ("eOpenApi" or "eCloseApi") pauses {@code milliseconds}
+     * between being called (as the call log shows it) and taking effect, as a slow service would; 0: none.
+     */
+    public static native void setDelay(String operation, int milliseconds);
+
+    /** The service's sessions since the last reset. */
+    public static native ServiceSessions sessions();
+
     /** Waits until no posted record is outstanding, at most {@code timeoutMillis}; true when none is. */
     public static native boolean waitAllFreed(int timeoutMillis);
 
