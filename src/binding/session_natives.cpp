@@ -58,11 +58,8 @@ bool DaemonThreadRequested(JNIEnv* env) {
 // A reference to this library for the event thread, which keeps it loaded until the thread's last act.
 HMODULE TakeModuleReference() {
   HMODULE module = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(reinterpret_cast<uintptr_t>(&EventThreadMain)),
-                          &module)) {
-    return nullptr;
-  }
-  return module;
+  const LPCWSTR inside = reinterpret_cast<LPCWSTR>(reinterpret_cast<uintptr_t>(&EventThreadMain));
+  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, inside, &module) ? module : nullptr;
 }
 
 // Frees what eOpenApi made for a session whose thread never started.
