@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds both targets and runs every test: the C++ tests on the host, the same C++ tests under 32-bit
-# Wine, and the Java tests on the real JVM under -Xcheck:jni. Ends with one summary line.
+# Wine, the Java tests on the real JVM under -Xcheck:jni, the host C++ tests with ASan+UBSan and with
+# ThreadSanitizer, and a fuzz run. Ends with one summary line.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}
@@ -28,6 +29,10 @@ cmake --build "$build/win32" -j "$jobs"
 # The host C++ tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S "$root" -B "$build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAPIJ_SANITIZE=ON >/dev/null
 cmake --build "$build/asan" -j "$jobs"
+# The host C++ tests of sessions, events, natives, soak, trace and the Win32 layer once more, built with
+# clang's ThreadSanitizer (tsan_suppressions.txt says what is suppressed and why).
+CC=clang CXX=clang++ cmake -S "$root" -B "$build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAPIJ_TSAN=ON >/dev/null
+cmake --build "$build/tsan" -j "$jobs"
 # The fuzz target needs clang with libFuzzer; without them the fuzz run is skipped, and says so.
 fuzzer=
 if have_libfuzzer; then
@@ -64,6 +69,9 @@ run_suite "win32: C++ tests under Wine" --test-dir "$build/win32"
 # A sanitizer finding ends its program, and so fails its test.
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_suite "host: C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer" --test-dir "$build/asan" -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan_suppressions.txt" \
+  run_suite "host: C++ tests with ThreadSanitizer" --test-dir "$build/tsan" -j "$jobs" \
+  -R '^(session|soak|events|natives|trace|win32emu|standins|simulation_bridge|dispatch_replay)'
 # About a minute of fuzzing DispatchEvent from the crafted seeds (docs/fuzzing.md); a finding aborts the
 # fuzz target, which keeps the input as crash-* in $build/fuzz/findings.
 echo "== fuzz: DispatchEvent for 60 s"

@@ -17,8 +17,8 @@ typedef uint32_t SessionGeneration;
 
 struct BridgeState {
   // Generation of the open session, 0 while closed: what a dispatch checks before it calls Java.
-  // Written only under the lifecycle lock, after the service accepted the session and before it is
-  // closed.
+  // Written only under the lifecycle lock: from just before the service's eOpenApi (cleared again if
+  // it refuses) until the session is closed.
   std::atomic<SessionGeneration> openGeneration{0};
   std::atomic<HINSTANCE> moduleInstance{nullptr};
   std::atomic<JavaVM*> javaVm{nullptr};

@@ -23,6 +23,10 @@ SessionGeneration NextGeneration(const LifecycleLock&) {
   return lastGeneration;
 }
 
+void PublishOpenGeneration(const LifecycleLock&, SessionGeneration generation) {
+  Bridge().openGeneration.store(generation, std::memory_order_release);
+}
+
 void MarkSessionOpen(const LifecycleLock&, EventSession* session) {
   openSession = session;
   Bridge().openGeneration.store(session->generation, std::memory_order_release);

@@ -27,6 +27,10 @@ EventSession* OpenEventSession(const LifecycleLock&);
 // A generation that no session of the process had.
 SessionGeneration NextGeneration(const LifecycleLock&);
 
+// The events of `generation` reach Java from now on, before the service has answered eOpenApi: a
+// service may post its first events while it opens. 0: none do (the service refused).
+void PublishOpenGeneration(const LifecycleLock&, SessionGeneration generation);
+
 // `session` is open from now on; its events reach Java.
 void MarkSessionOpen(const LifecycleLock&, EventSession* session);
 

@@ -58,11 +58,8 @@ bool DaemonThreadRequested(JNIEnv* env) {
 // A reference to this library for the event thread, which keeps it loaded until the thread's last act.
 HMODULE TakeModuleReference() {
   HMODULE module = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(reinterpret_cast<uintptr_t>(&EventThreadMain)),
-                          &module)) {
-    return nullptr;
-  }
-  return module;
+  const LPCWSTR inside = reinterpret_cast<LPCWSTR>(reinterpret_cast<uintptr_t>(&EventThreadMain));
+  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, inside, &module) ? module : nullptr;
 }
 
 // Frees what eOpenApi made for a session whose thread never started.
@@ -135,16 +132,19 @@ jint OpenUnderLock(JNIEnv* env, jobject self, JavaVM* vm, bool daemon, StartedTh
     *toEnd = started;
     return startStatus;
   }
+  // What the service posts while it opens (the simulated service announces its adapters) reaches Java.
+  // The thread cannot have let go of the record before the lock is let go: on its way out it needs it.
+  PublishOpenGeneration(lock, session->generation);
   int openValue = OPEN_API_VALUE;
   const int status = eOpenApi(started.window, &openValue);
   if (status != STATUS_SUCCESS) {
-    // Refused: the new thread ran no callback (the session never counted as open) and is ended; the
-    // bridge stays closed, so that a later eOpenApi tries again.
+    // Refused: the new thread is ended and the bridge stays closed, so that a later eOpenApi tries
+    // again. (A service that refuses posts nothing, so no callback has run.)
+    PublishOpenGeneration(lock, 0);
     *toEnd = started;
     return status;
   }
   CloseHandle(started.handle);  // nothing waits for the thread to end
-  // The thread cannot have let go of the record: on its way out it needs the lock that is held here.
   MarkSessionOpen(lock, session);
   return 0;
 }

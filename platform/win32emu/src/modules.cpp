@@ -11,6 +11,7 @@
 
 #include "library_names.h"
 #include "loaded_modules.h"
+#include "window_manager.h"
 
 using win32emu::IsLoadedModule;
 using win32emu::MainModule;
@@ -82,6 +83,7 @@ extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  if (!IsLoadedModule(hLibModule)) win32emu::WindowManager::Instance().ModuleUnloaded(hLibModule);
   return TRUE;
 }
 

@@ -57,6 +57,13 @@ ATOM WindowManager::RegisterClass(const WNDCLASSA& windowClass) {
   return atom;
 }
 
+void WindowManager::ModuleUnloaded(HINSTANCE instance) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto entry = classes_.begin(); entry != classes_.end();) {
+    entry = entry->first.second == instance ? classes_.erase(entry) : std::next(entry);
+  }
+}
+
 HWND WindowManager::CreateWindow(CREATESTRUCTA& creation) {
   if (creation.lpszClass == nullptr) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);

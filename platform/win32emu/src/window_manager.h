@@ -46,6 +46,13 @@ class WindowManager {
   BOOL GetMessage(MSG* message, HWND filter, UINT first, UINT last);
   BOOL PeekMessage(MSG* message, HWND filter, UINT first, UINT last, bool remove);
 
+  // Called when a module has been unloaded: its classes go. On Windows a module's instance handle is
+  // its base address, so a later load elsewhere has another instance and another class of the same
+  // name, and a load at the same place has the same code; here the handle is the loader's record of
+  // the module, which a later load may reuse at another address, so a class left behind would call a
+  // procedure that is no longer mapped.
+  void ModuleUnloaded(HINSTANCE instance);
+
   // Called when a thread with an id ends: its windows are destroyed (no messages are sent to them)
   // and its queue is removed, so posting to either fails afterwards.
   void ThreadEnded(DWORD threadId);

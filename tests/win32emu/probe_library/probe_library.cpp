@@ -83,7 +83,8 @@ extern "C" {
 // then ends with FreeLibraryAndExitThread (exit code 41). The thread's handle, null if it could not start.
 HANDLE emuprobe_start_ending_thread(HANDLE gate) {
   HMODULE self = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&EndingThread), &self)) {
+  const LPCWSTR inside = reinterpret_cast<LPCWSTR>(reinterpret_cast<uintptr_t>(&EndingThread));
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, inside, &self)) {
     return nullptr;
   }
   endingThreadModule = self;
