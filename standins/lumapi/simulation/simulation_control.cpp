@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <cctype>
-#include <fstream>
 
 #include "../lumapi_simulation.h"
 #include "service_hook.h"
@@ -19,8 +18,6 @@ void Report(lumapi_sim_error* out, int line, const std::string& message) {
 }
 
 namespace {
-
-constexpr std::streamsize kMaxScenarioBytes = (1 << 20) + 1;  // one more than the parser accepts
 
 bool ParseSeed(const std::string& text, uint64_t* seed) {
   if (text.empty()) return false;
@@ -46,20 +43,7 @@ std::string Lower(const char* text) {
 }  // namespace
 
 std::shared_ptr<const Scenario> LoadScenarioFile(const std::string& path, ScenarioError* error, std::string* message) {
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  std::string text;
-  if (file) {
-    text.resize(static_cast<size_t>(kMaxScenarioBytes));
-    file.read(&text[0], kMaxScenarioBytes);
-    text.resize(static_cast<size_t>(file.gcount()));
-  }
-  if (!file && !file.eof()) {
-    error->line = 0;
-    error->message = "cannot be read";
-    *message = DescribeError(path, *error);
-    return nullptr;
-  }
-  std::optional<Scenario> scenario = ParseScenario(text, error);
+  std::optional<Scenario> scenario = ParseScenarioFile(path, error);
   if (!scenario) {
     *message = DescribeError(path, *error);
     return nullptr;
