@@ -125,6 +125,10 @@ int lumapi_sim_on(uint64_t seed, const char* scenario, size_t length, const char
 }
 
 int lumapi_sim_on_file(uint64_t seed, const char* path, lumapi_sim_error* error) {
+  return lumapi_sim_on_file_as(seed, path, nullptr, error);
+}
+
+int lumapi_sim_on_file_as(uint64_t seed, const char* path, const char* source, lumapi_sim_error* error) {
   if (path == nullptr) {
     Report(error, 0, "no scenario file named");
     return 0;
@@ -135,7 +139,7 @@ int lumapi_sim_on_file(uint64_t seed, const char* path, lumapi_sim_error* error)
   choice.seed = seed;
   choice.scenario = lumapi_sim::LoadScenarioFile(path, &parseError, &message);
   if (choice.scenario == nullptr) {
-    Report(error, parseError.line, message);
+    Report(error, parseError.line, source != nullptr ? lumapi_sim::DescribeError(source, parseError) : message);
     return 0;
   }
   Simulator::Instance().Choose(std::move(choice));
