@@ -40,6 +40,36 @@ std::wstring ModuleFile(HMODULE module) {
   return std::wstring(path, length);
 }
 
+// Every function that `importer` imports from lumapi.dll, by name, with the address its import table
+// was bound to.
+std::vector<std::pair<std::string, FARPROC>> ServiceImports(HMODULE importer) {
+  std::vector<std::pair<std::string, FARPROC>> imports;
+  const BYTE* base = reinterpret_cast<const BYTE*>(importer);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+       directory.VirtualAddress != 0 && entry->Name != 0; ++entry) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + entry->Name), "lumapi.dll") != 0) continue;
+    const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+    const auto* bound = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+    for (; names->u1.AddressOfData != 0; ++names, ++bound) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      imports.emplace_back(reinterpret_cast<const char*>(byName->Name), reinterpret_cast<FARPROC>(bound->u1.Function));
+    }
+  }
+  return imports;
+}
+
+// Whether every import of lumapij.dll from lumapi.dll holds `service`'s export of that name.
+void ExpectImportsBoundTo(HMODULE bridge, HMODULE service) {
+  const std::vector<std::pair<std::string, FARPROC>> imports = ServiceImports(bridge);
+  ASSERT_GT(imports.size(), 30u) << "the bridge imports the service's operations";
+  for (const auto& import : imports) {
+    EXPECT_EQ(GetProcAddress(service, import.first.c_str()), import.second) << import.first;
+  }
+}
+
 std::u16string Units(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
 std::wstring Lower(std::wstring text) {
@@ -122,7 +152,7 @@ TEST_F(WindowsBinding, TheBridgeBindsToTheSimulatedServiceLoadedByPathAndJavaHea
   EXPECT_EQ(simulatedService, GetModuleHandleW(L"lumapi.dll"));
   EXPECT_EQ(nullptr, GetModuleHandleW((ProgramFolder() + L"lumapi.dll").c_str())) << "never loaded";
   EXPECT_EQ(Lower(ModuleFile(simulatedService)), Lower(BridgeService())) << "the bridge's imports bound there";
-  // The bridge's eOpenApi import is the simulated service's own export.
+  ExpectImportsBoundTo(bridge, simulatedService);
   EXPECT_NE(nullptr, GetProcAddress(simulatedService, "lumapi_sim_on"));
 
   ASSERT_EQ(L"(null)", Bind(ModuleFile(simulatedService)));
@@ -160,6 +190,7 @@ TEST_F(WindowsBinding, ABridgeLoadedFirstKeepsTheServiceItFoundAndSaysWhich) {
   natives = LoadLibraryW((ProgramFolder() + L"lumapisim.dll").c_str());
   ASSERT_NE(nullptr, natives);
   EXPECT_EQ(Lower(ProgramFolder() + L"lumapi.dll"), Lower(BridgeService()));
+  ExpectImportsBoundTo(bridge, GetModuleHandleW((ProgramFolder() + L"lumapi.dll").c_str()));
 }
 
 }  // namespace

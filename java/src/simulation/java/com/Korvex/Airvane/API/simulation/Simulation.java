@@ -22,8 +22,8 @@ import java.util.Locale;
  *
  * <p>On Windows the service is whichever {@code lumapi.dll} lumapij.dll binds to when it is loaded. The
  * simulation's two files, the simulated {@code lumapi.dll} and {@code lumapisim.dll}, lie in a folder of
- * their own, never beside lumapij.dll; the first call of this class loads that {@code lumapi.dll} by its
- * full path <em>before</em> lumapij.dll, so that lumapij.dll's import binds to it, and checks that it did.
+ * their own, never beside lumapij.dll; the first call that switches the simulation on (or {@link #load})
+ * loads that {@code lumapi.dll} by its full path <em>before</em> lumapij.dll, so that lumapij.dll's import binds to it, and checks that it did.
  * So switch the simulation on before the program's first use of {@link eWirelessAPI}: once lumapij.dll is
  * loaded it keeps the service it bound to (the real {@code lumapi.dll}), and this class then refuses with
  * an {@link IllegalStateException} that says so, rather than let the program talk to the real service
@@ -109,8 +109,15 @@ public final class Simulation {
         on(seed, text.getBytes(java.nio.charset.StandardCharsets.UTF_8), source);
     }
 
-    /** No simulation for later sessions, whatever the environment says; a running session goes on. */
+    /**
+     * No simulation for later sessions, whatever the environment says; a running session goes on. On
+     * Windows, before anything switched the simulation on, there is nothing to switch off: the call loads
+     * nothing, and lumapij.dll will bind to the real {@code lumapi.dll}.
+     */
     public static void off() {
+        if (onWindows() && !isLoaded()) {
+            return;
+        }
         load();
         nativeOff();
     }
@@ -118,11 +125,25 @@ public final class Simulation {
     /**
      * Whether a simulated session runs.
      *
-     * @return true from a simulated session's eOpenApi to its eCloseApi
+     * @return true from a simulated session's eOpenApi to its eCloseApi; on Windows false, without loading
+     *         anything, before anything switched the simulation on
      */
     public static boolean isRunning() {
+        if (onWindows() && !isLoaded()) {
+            return false;
+        }
         load();
         return nativeRunning();
+    }
+
+    private static boolean isLoaded() {
+        synchronized (loadLock) {
+            return loaded;
+        }
+    }
+
+    private static boolean onWindows() {
+        return System.getProperty("os.name", "").toLowerCase(Locale.ROOT).startsWith("windows");
     }
 
     /**
@@ -140,7 +161,7 @@ public final class Simulation {
             if (loaded) {
                 return;
             }
-            if (System.getProperty("os.name", "").toLowerCase(Locale.ROOT).startsWith("windows")) {
+            if (onWindows()) {
                 loadOnWindows(new WindowsLoading.Steps());
                 loaded = true;
                 return;
