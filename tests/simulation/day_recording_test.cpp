@@ -112,9 +112,18 @@ uint64_t Digest(const std::vector<TimedRecord>& records) {
 }
 
 TEST(DayRecording, TenHoursOfTheDemosTrafficReplayCompletelyAndFaithfully) {
-  // The day in the field: the demo's session on the built-in model, logged on with an interface open.
+  // The day in the field: the demo's session on the built-in model, logged on with an interface open,
+  // asking what the demo asks: once at the start, then every second.
   ServiceTimeline field(42, Builtin());
-  LogOnAndOpen(field, 0);
+  const int64_t handle = LogOnAndOpen(field, 0);
+  field.At(0, Req("eSetActiveInterface", {handle}));
+  field.At(0, Req("eGetConnectionInfo"));
+  field.At(0, Req("eGetNetworkCapabilities", {handle}));
+  for (int64_t ms = 0; ms < kTenHours; ms += 1000) {
+    for (const char* request : {"eGetSignalStrength", "eGetSignalQuality", "eGetBatteryStrength", "eGetNetworkStatus"}) {
+      field.At(ms, Req(request, {handle}));
+    }
+  }
   field.Until(kTenHours);
   const std::vector<TimedRecord>& heard = field.all();
 
@@ -130,6 +139,7 @@ TEST(DayRecording, TenHoursOfTheDemosTrafficReplayCompletelyAndFaithfully) {
     bytes += line.size();
   }
   ASSERT_EQ(0, fclose(file));
+  printf("ten hours of the demo's traffic: %zu events, %zu bytes\n", heard.size(), bytes);
   // Past every bound a whole file had: 1 MiB, 100000 events; and ten hours long.
   ASSERT_GT(bytes, size_t{4} << 20);
   ASSERT_GT(heard.size(), 100000u);
