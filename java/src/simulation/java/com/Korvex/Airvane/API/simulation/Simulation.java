@@ -72,11 +72,16 @@ public final class Simulation {
     }
 
     /**
-     * The scenario file at {@code file} (see docs/scenario-format.md), with {@code seed}.
+     * The scenario file at {@code file} (see docs/scenario-format.md), with {@code seed}. The service
+     * checks every line of it now and reads it again, line by line, as each session replays it, so that a
+     * recording of a whole day replays whole.
      *
      * @param file the scenario file, UTF-8
      * @param seed the seed of the simulation's random course
+     * @throws java.io.FileNotFoundException when there is no such file, it is a folder or it may not be
+     *         read; the message names it in a sentence
      * @throws IOException when the file cannot be read
+     * @throws IllegalStateException on Windows, when the API was used before the simulation was switched on
      * @throws ScenarioException when the file is not a valid scenario; the simulation stays as it was
      */
     public static void useScenario(Path file, long seed) throws IOException, ScenarioException {
