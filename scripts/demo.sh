@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}
 
-"$root/scripts/install-deps.sh"
+# Only what the host build and the demo need: not the win32 toolchain, Wine, clang or Maven of the tests.
+"$root/scripts/install-deps.sh" --profile demo
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if [ ! -f "$build/host/java/lumapij-demo.jar" ]; then
@@ -19,5 +20,6 @@ if ! { cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   trap - EXIT
   exit 1
 fi
-# java runs in the caller's folder, so that a relative --scenario path means what it says.
-exec java -Djava.library.path="$build/host/bin" -jar "$build/host/java/lumapij-demo.jar" "$@"
+# java runs in the caller's folder, so that a relative --scenario path means what it says. The jars carry
+# their native libraries; nothing else needs to be named.
+exec java -jar "$build/host/java/lumapij-demo.jar" "$@"

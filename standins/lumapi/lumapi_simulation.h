@@ -52,8 +52,11 @@ typedef struct lumapi_sim_error {
 // (if not null), and the simulation stays as it was.
 int lumapi_sim_on(uint64_t seed, const char* scenario, size_t length, const char* source,
                   lumapi_sim_error* error);
-// The same with the scenario read from the file at `path`.
+// The same with the scenario read from the file at `path` (UTF-8). A file whose times are in order is
+// read again, line by line, as each session replays it, so its size has no bound.
 int lumapi_sim_on_file(uint64_t seed, const char* path, lumapi_sim_error* error);
+// The same, with `source` naming the file in messages (null: the path).
+int lumapi_sim_on_file_as(uint64_t seed, const char* path, const char* source, lumapi_sim_error* error);
 // Switches the simulation off for every later eOpenApi, whatever the environment says. A simulated
 // session that is running goes on until its eCloseApi.
 void lumapi_sim_off(void);

@@ -110,8 +110,8 @@ TEST(ScenarioErrors, EachMistakeIsReportedWithItsLine) {
       {"at 1.5 Logon\n", 1, "milliseconds are whole"},
       {"at 1.2345s Logon\n", 1, "at most three decimals"},
       {"at 25h Logon\n", 1, "is not a duration"},
-      {"at 86400001 Logon\n", 1, "is longer than 86400000 ms"},
-      {"at 86400000 Logon\nat +1 Logon\n", 2, "later than 24 hours"},
+      {"at 2592000001 Logon\n", 1, "is longer than 2592000000 ms"},
+      {"at 2592000000 Logon\nat +1 Logon\n", 2, "later than 30 days"},
       {"at 10\n", 1, "at needs a time and an event"},
       {"at 10 4294967296\n", 1, "event code: '4294967296' is out of range"},
       {"at 10 263 text=\"x\"\n", 1, "a record given by its code has no field 'text'"},
@@ -146,11 +146,17 @@ TEST(ScenarioErrors, EachMistakeIsReportedWithItsLine) {
   }
 }
 
-TEST(ScenarioErrors, OversizedInputIsRefusedWholeOrByLine) {
+TEST(ScenarioErrors, ATextIsBoundByItsEventsAndItsLinesNotByItsSize) {
   ScenarioError error;
-  EXPECT_FALSE(ParseScenario(std::string((1 << 20) + 1, '#'), &error).has_value());
-  EXPECT_EQ(0, error.line);
-  EXPECT_NE(std::string::npos, error.message.find("larger than 1 MiB"));
+  std::string comments;
+  while (comments.size() <= (size_t{2} << 20)) comments += "# a comment of a large text\n";
+  EXPECT_TRUE(ParseScenario(comments, &error).has_value()) << error.message;
+  EXPECT_TRUE(ParseScenario("at 86400001 Logon\n", &error).has_value()) << "a day is not a bound: " << error.message;
+  std::string events;
+  for (size_t i = 0; i <= lumapi_sim::kMaxHeldEntries; ++i) events += "at 1 Logon\n";
+  EXPECT_FALSE(ParseScenario(events, &error).has_value());
+  EXPECT_EQ(static_cast<int>(lumapi_sim::kMaxHeldEntries) + 1, error.line);
+  EXPECT_NE(std::string::npos, error.message.find("more than 100000 events")) << error.message;
 
   EXPECT_FALSE(ParseScenario("builtin on\n# " + std::string(16400, 'x') + "\n", &error).has_value());
   EXPECT_EQ(2, error.line);

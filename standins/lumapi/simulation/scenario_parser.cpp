@@ -7,6 +7,8 @@
 #include <cctype>
 
 #include "scenario.h"
+#include "scenario_file.h"
+#include "scenario_lines.h"
 #include "scenario_tokens.h"
 #include "scenario_values.h"
 
@@ -14,10 +16,6 @@ namespace lumapi_sim {
 
 namespace {
 
-constexpr size_t kMaxTextBytes = 1 << 20;
-constexpr size_t kMaxLineBytes = 16384;
-constexpr size_t kMaxEntries = 100000;
-constexpr int64_t kMaxTimeMs = 24LL * 3600 * 1000;
 constexpr const char* kKeywords = "at, builtin, tick, latency, answers, recorded or start";
 
 std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -64,43 +62,56 @@ std::string UnknownEvent(std::string_view name) {
 
 class Parser {
  public:
-  explicit Parser(ScenarioError* error) : error_(error) {}
-
-  std::optional<Scenario> Parse(std::string_view text) {
+  // `hold`: keep the entries (sorted at the end); else each line's entry is taken with TakeEntry.
+  Parser(ScenarioError* error, bool hold) : error_(error), hold_(hold) {
     scenario_.builtin = false;  // a scenario replaces the built-in one unless it says "builtin on"
-    if (text.size() > kMaxTextBytes) return Fail(0, "the scenario is larger than 1 MiB");
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 mark
-    int line = 0;
-    size_t at = 0;
-    bool lastLineEnded = true;
-    while (at < text.size()) {
-      ++line;
-      size_t end = text.find('\n', at);
-      lastLineEnded = end != std::string_view::npos;
-      if (!lastLineEnded) end = text.size();
-      std::string_view content = text.substr(at, end - at);
-      if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-      at = end + 1;
-      if (content.size() > kMaxLineBytes) return Fail(line, "the line is longer than 16384 bytes");
-      if (!Statement(line, content)) return std::nullopt;
+  }
+
+  // Reads every line; false with the error set at the first that is not valid.
+  bool ReadAll(ScenarioLines& lines) {
+    ScenarioLine line;
+    while (lines.Next(&line)) {
+      if (!Line(line)) return false;
     }
+    if (lines.Failed()) return Failed(0, "cannot be read to its end");
+    return Finish();
+  }
+
+  bool Line(const ScenarioLine& line) {
+    ++line_;
+    lastLineEnded_ = line.ended;
+    if (line.tooLong) return Failed(line_, "the line is longer than 16384 bytes");
+    std::string_view content = line.content;
+    if (line_ == 1 && content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);  // a UTF-8 mark
+    return Statement(line_, content);
+  }
+
+  // After the last line.
+  bool Finish() {
     // The recorder ends every line it writes; a last line without its end is what a crash left behind.
-    if (scenario_.recorded && !lastLineEnded) {
-      return Fail(line, "the recording ends in the middle of this line (a recorded line ends with a line break)");
+    if (scenario_.recorded && !lastLineEnded_ && line_ > 0) {
+      return Failed(line_, "the recording ends in the middle of this line (a recorded line ends with a line break)");
     }
     std::stable_sort(scenario_.entries.begin(), scenario_.entries.end(),
                      [](const ScenarioEntry& a, const ScenarioEntry& b) { return a.atMs < b.atMs; });
-    return std::move(scenario_);
+    return true;
   }
 
+  std::optional<ScenarioEntry> TakeEntry() {
+    std::optional<ScenarioEntry> taken = std::move(entry_);
+    entry_.reset();
+    return taken;
+  }
+
+  Scenario& scenario() { return scenario_; }
+  // The first line whose time is earlier than an earlier line's (0: the times are in order).
+  int firstBackwardLine() const { return firstBackwardLine_; }
+  size_t entryCount() const { return entryCount_; }
+
  private:
-  std::nullopt_t Fail(int line, std::string message) {
+  bool Failed(int line, std::string message) {
     error_->line = line;
     error_->message = std::move(message);
-    return std::nullopt;
-  }
-  bool Failed(int line, std::string message) {
-    Fail(line, std::move(message));
     return false;
   }
 
@@ -164,7 +175,10 @@ class Parser {
 
   bool At(int line, const std::vector<Token>& tokens) {
     if (tokens.size() < 3) return Failed(line, "at needs a time and an event: at 1500 SignalStrength percent=40");
-    if (scenario_.entries.size() >= kMaxEntries) return Failed(line, "more than 100000 events");
+    if (hold_ && scenario_.entries.size() >= kMaxHeldEntries) {
+      return Failed(line, "more than 100000 events in a scenario that is held whole (a text, or a file whose "
+                          "times are not in order); a file whose times are in order has no such bound");
+    }
     ScenarioEntry entry;
     entry.line = line;
     if (!Time(line, tokens[1], &entry.atMs)) return false;
@@ -172,8 +186,15 @@ class Parser {
     for (size_t i = 3; i < tokens.size(); ++i) {
       if (!Field(line, *entry.layout, tokens[i], &entry.settings)) return false;
     }
+    if (entryCount_ > 0 && entry.atMs < latestAtMs_ && firstBackwardLine_ == 0) firstBackwardLine_ = line;
+    latestAtMs_ = std::max(latestAtMs_, entry.atMs);
+    ++entryCount_;
     lastAtMs_ = entry.atMs;
-    scenario_.entries.push_back(std::move(entry));
+    if (hold_) {
+      scenario_.entries.push_back(std::move(entry));
+    } else {
+      entry_ = std::move(entry);
+    }
     return true;
   }
 
@@ -186,7 +207,7 @@ class Parser {
     std::string why;
     if (!ParseDuration(text, kMaxTimeMs, &ms, &why)) return Failed(line, "time: " + why);
     *atMs = relative ? lastAtMs_ + ms : ms;
-    if (*atMs > kMaxTimeMs) return Failed(line, "time: later than 24 hours after the start");
+    if (*atMs > kMaxTimeMs) return Failed(line, "time: later than 30 days after the start");
     return true;
   }
 
@@ -232,9 +253,93 @@ class Parser {
   }
 
   ScenarioError* error_;
+  const bool hold_;
   Scenario scenario_;
-  int64_t lastAtMs_ = 0;
+  int line_ = 0;
+  bool lastLineEnded_ = true;
+  int64_t lastAtMs_ = 0;    // of the previous at line, for +<duration>
+  int64_t latestAtMs_ = 0;  // the latest time so far
+  size_t entryCount_ = 0;
+  int firstBackwardLine_ = 0;
+  std::optional<ScenarioEntry> entry_;
   std::vector<std::pair<std::string, int>> settingLines_;
+};
+
+class HeldTimeline : public TimelineReader {
+ public:
+  explicit HeldTimeline(const std::vector<ScenarioEntry>& entries) : entries_(entries) {}
+  std::optional<ScenarioEntry> Next() override {
+    if (next_ >= entries_.size()) return std::nullopt;
+    return entries_[next_++];
+  }
+
+ private:
+  const std::vector<ScenarioEntry>& entries_;
+  size_t next_ = 0;
+};
+
+// One replay of a file: its lines read again, as far as they were checked, one at a time.
+class FileTimelineReader : public TimelineReader {
+ public:
+  FileTimelineReader(std::string path, FILE* file, int64_t checkedBytes)
+      : path_(std::move(path)), file_(file), lines_(file, checkedBytes), parser_(&error_, false) {}
+  ~FileTimelineReader() override {
+    if (file_ != nullptr) fclose(file_);
+  }
+
+  std::optional<ScenarioEntry> Next() override {
+    ScenarioLine line;
+    while (!ended_ && lines_.Next(&line)) {
+      if (!parser_.Line(line)) {
+        End(DescribeError(path_, error_) + " (the file changed after it was checked)");
+        return std::nullopt;
+      }
+      std::optional<ScenarioEntry> entry = parser_.TakeEntry();
+      if (entry) return entry;
+    }
+    if (!ended_ && lines_.Failed()) End(path_ + ": cannot be read to its end");
+    ended_ = true;
+    return std::nullopt;
+  }
+
+ private:
+  void End(const std::string& why) {
+    ended_ = true;
+    fprintf(stderr, "lumapi simulation: %s; the timeline ends here\n", why.c_str());
+  }
+
+  std::string path_;
+  FILE* file_;
+  FileLines lines_;
+  ScenarioError error_;
+  Parser parser_;
+  bool ended_ = false;
+};
+
+class FileTimeline : public StreamedTimeline {
+ public:
+  FileTimeline(std::string path, int64_t checkedBytes) : path_(std::move(path)), checkedBytes_(checkedBytes) {}
+  std::unique_ptr<TimelineReader> Open() const override {
+    FILE* file = OpenForReading(path_);
+    if (file == nullptr) {
+      fprintf(stderr, "lumapi simulation: %s: cannot be opened again; the timeline is empty\n", path_.c_str());
+      return std::make_unique<HeldTimeline>(none_);
+    }
+    return std::make_unique<FileTimelineReader>(path_, file, checkedBytes_);
+  }
+
+ private:
+  std::string path_;
+  int64_t checkedBytes_;
+  std::vector<ScenarioEntry> none_;
+};
+
+// Closes a file on every path.
+struct FileCloser {
+  FILE* file;
+  ~FileCloser() {
+    if (file != nullptr) fclose(file);
+  }
 };
 
 }  // namespace
@@ -243,7 +348,51 @@ Scenario BuiltinScenario() { return Scenario(); }
 
 std::optional<Scenario> ParseScenario(std::string_view text, ScenarioError* error) {
   ScenarioError ignored;
-  return Parser(error != nullptr ? error : &ignored).Parse(text);
+  Parser parser(error != nullptr ? error : &ignored, true);
+  TextLines lines(text);
+  if (!parser.ReadAll(lines)) return std::nullopt;
+  return std::move(parser.scenario());
+}
+
+std::optional<Scenario> ParseScenarioFile(const std::string& path, ScenarioError* error) {
+  ScenarioError ignored;
+  ScenarioError* const out = error != nullptr ? error : &ignored;
+  const auto unreadable = [&](const char* why) {
+    out->line = 0;
+    out->message = why;
+    return std::nullopt;
+  };
+  FileCloser file{OpenForReading(path)};
+  int64_t size = 0;
+  if (file.file == nullptr || !FileSize(file.file, &size)) return unreadable("cannot be read");
+  // The first reading checks every line and holds nothing but the settings.
+  Parser checked(out, false);
+  {
+    FileLines lines(file.file, size);
+    if (!checked.ReadAll(lines)) return std::nullopt;
+  }
+  if (checked.firstBackwardLine() == 0) {
+    Scenario scenario = std::move(checked.scenario());
+    scenario.streamed = std::make_shared<FileTimeline>(path, size);
+    return scenario;
+  }
+  // Times out of order: the entries are held and sorted, as a text's are.
+  if (checked.entryCount() > kMaxHeldEntries) {
+    out->line = checked.firstBackwardLine();
+    out->message = "the time goes back here; a file of more than 100000 events is read as it replays, so its "
+                   "times must be in order";
+    return std::nullopt;
+  }
+  if (fseek(file.file, 0, SEEK_SET) != 0) return unreadable("cannot be read again");
+  Parser held(out, true);
+  FileLines lines(file.file, size);
+  if (!held.ReadAll(lines)) return std::nullopt;
+  return std::move(held.scenario());
+}
+
+std::unique_ptr<TimelineReader> OpenTimeline(const Scenario& scenario) {
+  if (scenario.streamed != nullptr) return scenario.streamed->Open();
+  return std::make_unique<HeldTimeline>(scenario.entries);
 }
 
 std::string DescribeError(const std::string& source, const ScenarioError& error) {

@@ -5,16 +5,30 @@ namespace lumapi_sim {
 SimulatedService::SimulatedService(uint64_t seed, std::shared_ptr<const Scenario> scenario)
     : scenario_(std::move(scenario)), model_(seed) {}
 
+namespace {
+
+// More orders than a timeline can have entries, kept for them when it starts.
+constexpr uint64_t kEntryOrders = uint64_t{1} << 48;
+
+}  // namespace
+
 void SimulatedService::Schedule(int64_t dueMs, Kind kind, size_t index) {
-  due_.push({dueMs, nextOrder_++, kind, kind == Kind::Entry ? index : 0, kind == Kind::Answer ? index : 0});
+  due_.push({dueMs, nextOrder_++, kind, kind == Kind::Answer ? index : 0});
+}
+
+void SimulatedService::ScheduleNextEntry() {
+  nextEntry_ = timeline_->Next();
+  if (nextEntry_) due_.push({timelineStartMs_ + nextEntry_->atMs, entryOrder_++, Kind::Entry, 0});
 }
 
 void SimulatedService::StartTimeline(int64_t startMs) {
   if (timelineStarted_) return;
   timelineStarted_ = true;
-  for (size_t i = 0; i < scenario_->entries.size(); ++i) {
-    Schedule(startMs + scenario_->entries[i].atMs, Kind::Entry, i);
-  }
+  timelineStartMs_ = startMs;
+  timeline_ = OpenTimeline(*scenario_);
+  entryOrder_ = nextOrder_;
+  nextOrder_ += kEntryOrders;
+  ScheduleNextEntry();
   if (scenario_->builtin) Schedule(startMs + scenario_->tickMs, Kind::Step, 0);
 }
 
@@ -64,7 +78,8 @@ std::vector<RecordBytes> SimulatedService::TakeDue(int64_t nowMs) {
       }
       case Kind::Entry: {
         if (model_.ShutDown()) break;  // a service that was shut down tells nothing more
-        const ScenarioEntry& entry = scenario_->entries[item.entry];
+        const ScenarioEntry entry = std::move(*nextEntry_);
+        ScheduleNextEntry();
         RecordBytes record = BuildRecord(*entry.layout, entry.code, entry.settings, model_.ActiveHandle());
         model_.Observe(*entry.layout, record);
         records.push_back(std::move(record));

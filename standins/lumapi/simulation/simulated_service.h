@@ -36,7 +36,6 @@ class SimulatedService {
     int64_t dueMs;
     uint64_t order;
     Kind kind;
-    size_t entry;    // Entry: index into the scenario's entries
     size_t answer;   // Answer: index into answers_
   };
   struct Later {
@@ -47,6 +46,9 @@ class SimulatedService {
 
   void Schedule(int64_t dueMs, Kind kind, size_t index);
   void StartTimeline(int64_t startMs);
+  // Puts the timeline's next entry, if any, on the queue: one at a time, so that a long timeline is
+  // read as it is posted.
+  void ScheduleNextEntry();
 
   std::shared_ptr<const Scenario> scenario_;
   ServiceModel model_;
@@ -54,6 +56,11 @@ class SimulatedService {
   std::vector<std::optional<EventValues>> answers_;  // emptied once taken
   uint64_t nextOrder_ = 0;
   bool timelineStarted_ = false;
+  std::unique_ptr<TimelineReader> timeline_;
+  std::optional<ScenarioEntry> nextEntry_;  // the entry on the queue
+  int64_t timelineStartMs_ = 0;
+  // The entries take the orders from here on, as if all had been scheduled when the timeline started.
+  uint64_t entryOrder_ = 0;
 };
 
 }  // namespace lumapi_sim

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <cctype>
-#include <fstream>
 
 #include "../lumapi_simulation.h"
 #include "service_hook.h"
@@ -19,8 +18,6 @@ void Report(lumapi_sim_error* out, int line, const std::string& message) {
 }
 
 namespace {
-
-constexpr std::streamsize kMaxScenarioBytes = (1 << 20) + 1;  // one more than the parser accepts
 
 bool ParseSeed(const std::string& text, uint64_t* seed) {
   if (text.empty()) return false;
@@ -46,20 +43,7 @@ std::string Lower(const char* text) {
 }  // namespace
 
 std::shared_ptr<const Scenario> LoadScenarioFile(const std::string& path, ScenarioError* error, std::string* message) {
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  std::string text;
-  if (file) {
-    text.resize(static_cast<size_t>(kMaxScenarioBytes));
-    file.read(&text[0], kMaxScenarioBytes);
-    text.resize(static_cast<size_t>(file.gcount()));
-  }
-  if (!file && !file.eof()) {
-    error->line = 0;
-    error->message = "cannot be read";
-    *message = DescribeError(path, *error);
-    return nullptr;
-  }
-  std::optional<Scenario> scenario = ParseScenario(text, error);
+  std::optional<Scenario> scenario = ParseScenarioFile(path, error);
   if (!scenario) {
     *message = DescribeError(path, *error);
     return nullptr;
@@ -141,6 +125,10 @@ int lumapi_sim_on(uint64_t seed, const char* scenario, size_t length, const char
 }
 
 int lumapi_sim_on_file(uint64_t seed, const char* path, lumapi_sim_error* error) {
+  return lumapi_sim_on_file_as(seed, path, nullptr, error);
+}
+
+int lumapi_sim_on_file_as(uint64_t seed, const char* path, const char* source, lumapi_sim_error* error) {
   if (path == nullptr) {
     Report(error, 0, "no scenario file named");
     return 0;
@@ -151,7 +139,7 @@ int lumapi_sim_on_file(uint64_t seed, const char* path, lumapi_sim_error* error)
   choice.seed = seed;
   choice.scenario = lumapi_sim::LoadScenarioFile(path, &parseError, &message);
   if (choice.scenario == nullptr) {
-    Report(error, parseError.line, message);
+    Report(error, parseError.line, source != nullptr ? lumapi_sim::DescribeError(source, parseError) : message);
     return 0;
   }
   Simulator::Instance().Choose(std::move(choice));

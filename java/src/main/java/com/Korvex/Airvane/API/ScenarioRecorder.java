@@ -8,7 +8,10 @@ import java.lang.ref.WeakReference;
 import java.nio.charset.StandardCharsets;
 import java.time.Instant;
 import java.time.temporal.ChronoUnit;
+import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.Iterator;
+import java.util.List;
 import java.util.Map;
 import java.util.logging.Level;
 import java.util.logging.Logger;
@@ -23,10 +26,15 @@ import java.util.regex.Pattern;
  * scenario format's names for them (docs/scenario-format.md). Each line is written and flushed as it
  * comes, so an application that crashes loses at most the line being written.
  *
- * <p>One file holds one session. The library's event thread is attached once per session, so an event
- * on another thread than the previous one starts the next session: it goes to a new file named after
- * the first with a number, {@code field.scenario}, {@code field-2.scenario}, {@code field-3.scenario}.
- * The numbers count the sessions of the process for that file name; an existing file is replaced.
+ * <p>One file holds one session. Each {@link eWirelessAPI#eOpenApi} that opens a session starts an event
+ * thread of the library's own for it, which delivers that session's events and no other's; the recorder
+ * tells the sessions apart by it. The first event on a thread it has not seen starts the next session's
+ * file, named after the first with a number, {@code field.scenario}, {@code field-2.scenario},
+ * {@code field-3.scenario}; the numbers count the sessions of the process for that file name, and an
+ * existing file is replaced. A late callback of an old session (one that was still running, or held back
+ * by a listener before the recorder, when the next session opened) comes on the old session's thread, and
+ * goes to the old session's file, at its time in that session; it never splits the new session's file.
+ * A session's file stays open while its thread lives.
  *
  * <p>Recording never stands in the way of delivery: when a file cannot be written the recorder says so
  * once, as a {@code WARNING} of the logger {@value #LOGGER}, and records nothing more; the other
@@ -48,11 +56,46 @@ public final class ScenarioRecorder implements eWirelessListener {
     private static final Map<File, Integer> sessionsByFile = new HashMap<>();
 
     private final File file;
-    private OutputStream out;
-    private File current;
-    private WeakReference<Thread> sessionThread = new WeakReference<>(null);
-    private long startNanos;
+    /** The session whose thread delivered the newest first event; null before the first event. */
+    private Session current;
+    /** Earlier sessions whose threads may still deliver late callbacks. */
+    private final List<Session> earlier = new ArrayList<>();
     private boolean stopped;
+
+    /** One session's file, the thread that delivers its events, and when its first event came. */
+    private static final class Session {
+        final WeakReference<Thread> thread;
+        final File file;
+        final long startNanos;
+        OutputStream out;
+
+        Session(Thread thread, File file, long startNanos) {
+            this.thread = new WeakReference<>(thread);
+            this.file = file;
+            this.startNanos = startNanos;
+        }
+
+        boolean deliveredBy(Thread candidate) {
+            return thread.get() == candidate;
+        }
+
+        /** Whether its thread may still deliver an event. */
+        boolean live() {
+            Thread delivering = thread.get();
+            return delivering != null && delivering.isAlive();
+        }
+
+        void close() {
+            if (out != null) {
+                try {
+                    out.close();
+                } catch (IOException ignored) {
+                    // every line was flushed as it was written; nothing is lost here
+                }
+                out = null;
+            }
+        }
+    }
 
     /**
      * Records into {@code file}, later sessions into numbered files beside it. Nothing is written before
@@ -83,7 +126,7 @@ public final class ScenarioRecorder implements eWirelessListener {
      * @return that file; null before the first event
      */
     public synchronized File currentFile() {
-        return current;
+        return current == null ? null : current.file;
     }
 
     /**
@@ -98,7 +141,7 @@ public final class ScenarioRecorder implements eWirelessListener {
     /** Closes the file; later events are not recorded. */
     public synchronized void close() {
         stopped = true;
-        closeCurrent();
+        closeAll();
     }
 
     // ---- Lines --------------------------------------------------------------------------------------
@@ -205,38 +248,56 @@ public final class ScenarioRecorder implements eWirelessListener {
         }
         long now = System.nanoTime();  // before the file is opened, so that the first event is at 0
         try {
-            Thread thread = Thread.currentThread();
-            if (out == null || sessionThread.get() != thread) {
-                startSession(thread, now);
-            }
-            long ms = (now - startNanos) / 1000000L;
+            Session session = sessionOf(Thread.currentThread(), now);
+            long ms = (now - session.startNanos) / 1000000L;
             StringBuilder line = new StringBuilder(48 + fields.text.length());
             line.append("at ").append(ms).append(' ').append(event).append(fields.text);
             if (fields.note != null) {
                 line.append("  # ").append(fields.note.replace('\n', ' ').replace('\r', ' '));
             }
             line.append('\n');
-            out.write(line.toString().getBytes(StandardCharsets.UTF_8));  // one write per line
-            out.flush();
+            session.out.write(line.toString().getBytes(StandardCharsets.UTF_8));  // one write per line
+            session.out.flush();
         } catch (IOException | RuntimeException e) {
             fail(e);
         }
     }
 
-    private void startSession(Thread thread, long now) throws IOException {
-        closeCurrent();
-        int session;
+    /** The session that {@code thread} delivers events of: the current one, an earlier one, or a new one. */
+    private Session sessionOf(Thread thread, long now) throws IOException {
+        if (current != null && current.deliveredBy(thread)) {
+            return current;
+        }
+        for (Session old : earlier) {
+            if (old.deliveredBy(thread)) {
+                return old;  // a late callback of an old session
+            }
+        }
+        return startSession(thread, now);
+    }
+
+    private Session startSession(Thread thread, long now) throws IOException {
+        if (current != null) {
+            earlier.add(current);
+        }
+        for (Iterator<Session> old = earlier.iterator(); old.hasNext();) {
+            Session session = old.next();
+            if (!session.live()) {  // its thread ended: no event of it can come any more
+                session.close();
+                old.remove();
+            }
+        }
+        int number;
         synchronized (sessionsByFile) {
             Integer before = sessionsByFile.get(file);
-            session = before == null ? 1 : before + 1;
-            sessionsByFile.put(file, session);
+            number = before == null ? 1 : before + 1;
+            sessionsByFile.put(file, number);
         }
-        current = session == 1 ? file : numbered(file, session);
-        sessionThread = new WeakReference<>(thread);
-        startNanos = now;
-        out = new FileOutputStream(current);
-        out.write(header(session).getBytes(StandardCharsets.UTF_8));
-        out.flush();
+        current = new Session(thread, number == 1 ? file : numbered(file, number), now);
+        current.out = new FileOutputStream(current.file);
+        current.out.write(header(number).getBytes(StandardCharsets.UTF_8));
+        current.out.flush();
+        return current;
     }
 
     /** {@code field.scenario} as {@code field-2.scenario}; {@code trip} as {@code trip-2}. */
@@ -268,24 +329,23 @@ public final class ScenarioRecorder implements eWirelessListener {
 
     private void fail(Exception e) {
         stopped = true;
-        closeCurrent();
+        closeAll();
         try {
-            Logger.getLogger(LOGGER).log(Level.WARNING,
-                    "lumapij: cannot record into " + (current != null ? current : file) + "; recording stops", e);
+            Logger.getLogger(LOGGER).log(Level.WARNING, "lumapij: cannot record into "
+                    + (current != null ? current.file : file) + "; recording stops", e);
         } catch (RuntimeException ignored) {
             // a logging setup that fails must not reach the event thread either
         }
     }
 
-    private void closeCurrent() {
-        if (out != null) {
-            try {
-                out.close();
-            } catch (IOException ignored) {
-                // every line was flushed as it was written; nothing is lost here
-            }
-            out = null;
+    private void closeAll() {
+        if (current != null) {
+            current.close();
         }
+        for (Session session : earlier) {
+            session.close();
+        }
+        earlier.clear();
     }
 
     // ---- Events ---------------------------------------------------------------------------------------

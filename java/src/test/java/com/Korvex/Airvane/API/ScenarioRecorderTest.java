@@ -191,6 +191,72 @@ class ScenarioRecorderTest {
         assertEquals("trip-2", ScenarioRecorder.numbered(new File("trip"), 2).getName());
     }
 
+    /**
+     * The real bridge on the simulated service: a listener before the recorder holds back the second event
+     * of session 1 while session 1 is closed and session 2 opened and heard. When it lets go, the recorder
+     * hears session 1's event late, on session 1's thread: it goes to session 1's file, and session 2's
+     * file holds session 2's events alone; no third file appears.
+     */
+    @Test
+    void aLateCallbackOfAnOldSessionGoesToItsOwnFileAndNeverSplitsTheNewOne(@TempDir Path folder) throws Exception {
+        TestLibraries.requireSimulation();
+        File file = folder.resolve("field.scenario").toFile();
+        File second = new File(folder.toFile(), "field-2.scenario");
+        java.util.concurrent.CountDownLatch held = new java.util.concurrent.CountDownLatch(1);
+        java.util.concurrent.CountDownLatch letGo = new java.util.concurrent.CountDownLatch(1);
+        eWirelessAPI api = new eWirelessAPI();
+        api.addListener(new eWirelessListener() {
+            @Override public void onNetworkMessage(int param1, String text) {
+                if (text.equals("one, late")) {
+                    held.countDown();
+                    try {
+                        letGo.await(30, java.util.concurrent.TimeUnit.SECONDS);
+                    } catch (InterruptedException e) {
+                        Thread.currentThread().interrupt();
+                    }
+                }
+            }
+        });
+        ScenarioRecorder recorder = new ScenarioRecorder(file);
+        api.addListener(recorder);
+        try {
+            Simulation.useScenarioText("one", "answers off\nat 0 NetworkMessage handle=1 text=\"one\"\n"
+                    + "at 50 NetworkMessage handle=1 text=\"one, late\"\n", 1);
+            assertEquals(0, api.eOpenApi());
+            assertTrue(held.await(30, java.util.concurrent.TimeUnit.SECONDS), "session 1's second event is held");
+            assertEquals(0, api.eCloseApi());  // returns at once, the callback still runs
+            Simulation.useScenarioText("two", "answers off\nat 0 NetworkMessage handle=2 text=\"two\"\n"
+                    + "at 400 NetworkMessage handle=2 text=\"two, later\"\n", 1);
+            assertEquals(0, api.eOpenApi());
+            waitForLine(second, "text=\"two\"");
+            letGo.countDown();
+            waitForLine(second, "text=\"two, later\"");
+            waitForLine(file, "text=\"one, late\"");
+        } finally {
+            letGo.countDown();
+            api.eCloseApi();
+            Simulation.off();
+            recorder.close();
+        }
+        assertEquals(List.of("NetworkMessage handle=1 text=\"one\"", "NetworkMessage handle=1 text=\"one, late\""),
+                timeline(file));
+        assertEquals(List.of("NetworkMessage handle=2 text=\"two\"", "NetworkMessage handle=2 text=\"two, later\""),
+                timeline(second));
+        assertFalse(new File(folder.toFile(), "field-3.scenario").exists(), "no file for the late callback");
+    }
+
+    private static void waitForLine(File file, String part) throws Exception {
+        long end = System.nanoTime() + 30_000_000_000L;
+        while (System.nanoTime() < end) {
+            if (file.isFile() && Files.readAllLines(file.toPath(), StandardCharsets.UTF_8).stream()
+                    .anyMatch(line -> line.contains(part))) {
+                return;
+            }
+            Thread.sleep(10);
+        }
+        throw new AssertionError(file + " never got a line with " + part);
+    }
+
     /** The parser's own located errors for a recording that a crash cut short or an edit broke. */
     @Test
     void aDamagedRecordingIsRefusedWithItsLine(@TempDir Path folder) throws Exception {

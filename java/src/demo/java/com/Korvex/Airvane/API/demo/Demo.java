@@ -38,6 +38,15 @@ public final class Demo {
             return;
         }
 
+        if (options.record != null) {
+            String why = RecordTarget.whyNotWritable(options.record);
+            if (why != null) {  // before anything opens: a recording that cannot be written is no recording
+                System.err.println("demo: cannot record into " + options.record + ": " + why);
+                System.exit(3);
+                return;
+            }
+        }
+
         PrintStream out = terminalStream();
         out.println("lumapij library: " + eWirelessAPI.libraryLocation());
         if (!eWirelessAPI.isLibraryLoaded()) {
@@ -90,7 +99,9 @@ public final class Demo {
             errors.println("scenario not accepted: " + e.getMessage());
             return null;
         } catch (IOException e) {
-            errors.println("cannot read the scenario " + options.scenario + ": " + e);
+            // Simulation says what is wrong with the file in a sentence; other failures name their kind.
+            errors.println("demo: " + (e instanceof java.io.FileNotFoundException ? e.getMessage()
+                    : "cannot read the scenario " + options.scenario + ": " + e));
             return null;
         } catch (UnsatisfiedLinkError e) {
             errors.println("no simulation (" + e.getMessage() + "); on the service library as it is");

@@ -3,18 +3,31 @@ package com.Korvex.Airvane.API.simulation;
 import com.Korvex.Airvane.API.eWirelessAPI;
 
 import java.io.File;
+import java.io.FileNotFoundException;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Locale;
 
 /**
  * Switches the simulated wireless service on and off, for the demo and for tests that run without a
  * radio modem. The simulation lives in the development build's stand-in service library; this class
- * reaches it through the small native library {@code lumapisim}, which lumapij-simulation.jar carries
- * beside lumapij's own libraries, found next to the loaded {@code lumapij} (or through the system property
- * {@value #LIBRARY_PROPERTY}, or on {@code java.library.path}).
+ * reaches it through the small native library {@code lumapisim}, which lumapij-simulation.jar carries.
+ *
+ * <p>On Linux the stand-in service is what lumapij is linked with; {@code lumapisim} is found next to the
+ * loaded {@code lumapij} (or through the system property {@value #LIBRARY_PROPERTY}, or on
+ * {@code java.library.path}).
+ *
+ * <p>On Windows the service is whichever {@code lumapi.dll} lumapij.dll binds to when it is loaded. The
+ * simulation's two files, the simulated {@code lumapi.dll} and {@code lumapisim.dll}, lie in a folder of
+ * their own, never beside lumapij.dll; the first call that switches the simulation on (or {@link #load})
+ * loads that {@code lumapi.dll} by its full path <em>before</em> lumapij.dll, so that lumapij.dll's import binds to it, and checks that it did.
+ * So switch the simulation on before the program's first use of {@link eWirelessAPI}: once lumapij.dll is
+ * loaded it keeps the service it bound to (the real {@code lumapi.dll}), and this class then refuses with
+ * an {@link IllegalStateException} that says so, rather than let the program talk to the real service
+ * while it believes it simulated. A program that never calls this class never loads a stand-in.
  *
  * <p>A choice made here holds for every later {@link eWirelessAPI#eOpenApi}: each opened session is a
  * fresh simulated one, so the same seed and scenario give the same events in the same order, session
@@ -35,6 +48,8 @@ public final class Simulation {
     /** Names the file of the native library lumapisim, when it is not where lumapij was loaded from. */
     public static final String LIBRARY_PROPERTY = "lumapij.simulation.library";
     private static final String LIBRARY = "lumapisim";
+    /** The simulated service's file on Windows, in the simulation's own folder. */
+    static final String WINDOWS_SERVICE = "lumapi.dll";
 
     private static final Object loadLock = new Object();
     private static boolean loaded;
@@ -57,17 +72,33 @@ public final class Simulation {
     }
 
     /**
-     * The scenario file at {@code file} (see docs/scenario-format.md), with {@code seed}.
+     * The scenario file at {@code file} (see docs/scenario-format.md), with {@code seed}. The service
+     * checks every line of it now and reads it again, line by line, as each session replays it, so that a
+     * recording of a whole day replays whole.
      *
      * @param file the scenario file, UTF-8
      * @param seed the seed of the simulation's random course
+     * @throws java.io.FileNotFoundException when there is no such file, it is a folder or it may not be
+     *         read; the message names it in a sentence
      * @throws IOException when the file cannot be read
+     * @throws IllegalStateException on Windows, when the API was used before the simulation was switched on
      * @throws ScenarioException when the file is not a valid scenario; the simulation stays as it was
      */
     public static void useScenario(Path file, long seed) throws IOException, ScenarioException {
-        byte[] text = Files.readAllBytes(file);
+        Path absolute = file.toAbsolutePath();
+        if (!Files.exists(absolute)) {
+            throw new FileNotFoundException("the scenario file " + absolute + " does not exist");
+        }
+        if (Files.isDirectory(absolute)) {
+            throw new FileNotFoundException("the scenario " + absolute + " is a folder, not a file");
+        }
+        if (!Files.isReadable(absolute)) {
+            throw new FileNotFoundException("the scenario file " + absolute + " cannot be read (no permission)");
+        }
         load();
-        on(seed, text, file.getFileName() == null ? file.toString() : file.getFileName().toString());
+        // The service reads the file itself, line by line as it replays, so that its size has no bound.
+        nativeOnFile(seed, absolute.toString(), file.getFileName() == null ? file.toString()
+                                                                            : file.getFileName().toString());
     }
 
     /**
@@ -83,8 +114,15 @@ public final class Simulation {
         on(seed, text.getBytes(java.nio.charset.StandardCharsets.UTF_8), source);
     }
 
-    /** No simulation for later sessions, whatever the environment says; a running session goes on. */
+    /**
+     * No simulation for later sessions, whatever the environment says; a running session goes on. On
+     * Windows, before anything switched the simulation on, there is nothing to switch off: the call loads
+     * nothing, and lumapij.dll will bind to the real {@code lumapi.dll}.
+     */
     public static void off() {
+        if (onWindows() && !isLoaded()) {
+            return;
+        }
         load();
         nativeOff();
     }
@@ -92,22 +130,45 @@ public final class Simulation {
     /**
      * Whether a simulated session runs.
      *
-     * @return true from a simulated session's eOpenApi to its eCloseApi
+     * @return true from a simulated session's eOpenApi to its eCloseApi; on Windows false, without loading
+     *         anything, before anything switched the simulation on
      */
     public static boolean isRunning() {
+        if (onWindows() && !isLoaded()) {
+            return false;
+        }
         load();
         return nativeRunning();
     }
 
+    private static boolean isLoaded() {
+        synchronized (loadLock) {
+            return loaded;
+        }
+    }
+
+    private static boolean onWindows() {
+        return System.getProperty("os.name", "").toLowerCase(Locale.ROOT).startsWith("windows");
+    }
+
     /**
-     * Loads lumapisim once; throws UnsatisfiedLinkError when it cannot. lumapij comes first, so that its
-     * failure, with its own places and reasons, is what a program sees when the bridge itself is missing.
-     * Then lumapisim: the file that {@value #LIBRARY_PROPERTY} names if set, else the one beside the
-     * loaded lumapij (the jars' copies are put in one folder), else {@code java.library.path}.
+     * Loads lumapisim once; throws UnsatisfiedLinkError when it cannot. On Linux lumapij comes first, so
+     * that its failure, with its own places and reasons, is what a program sees when the bridge itself is
+     * missing; then lumapisim: the file that {@value #LIBRARY_PROPERTY} names if set, else the one beside
+     * the loaded lumapij (the jars' copies are put in one folder), else {@code java.library.path}. On
+     * Windows the simulation's folder comes first, as the class description says.
+     *
+     * @throws IllegalStateException on Windows, when lumapij.dll was loaded before, bound to another
+     *         {@code lumapi.dll}: the simulation can then no longer be the service the bridge talks to
      */
     public static void load() {
         synchronized (loadLock) {
             if (loaded) {
+                return;
+            }
+            if (onWindows()) {
+                loadOnWindows(new WindowsLoading.Steps());
+                loaded = true;
                 return;
             }
             eWirelessAPI.requireLibrary();
@@ -137,16 +198,30 @@ public final class Simulation {
                 }
             }
             if (!loaded) {
-                StringBuilder text = new StringBuilder("cannot load the simulation's native library " + LIBRARY
-                        + " (lumapij itself is loaded from " + eWirelessAPI.libraryLocation() + "). Tried:");
-                for (int i = 0; i < failures.size(); i++) {
-                    text.append("\n  ").append(i + 1).append(". ").append(failures.get(i));
-                }
-                text.append("\nWhat to do: put lumapij-simulation.jar on the class path next to lumapij.jar, or"
-                        + " name ").append(fileName).append(" with -D").append(LIBRARY_PROPERTY).append("=<file>.");
-                throw new UnsatisfiedLinkError(text.toString());
+                throw cannotLoad(failures, fileName);
             }
         }
+    }
+
+    /** The Windows order: the simulation's folder, lumapisim, a check, the simulated lumapi.dll, lumapij. */
+    static void loadOnWindows(WindowsLoading.Steps steps) {
+        List<String> failures = new ArrayList<>();
+        File folder = WindowsLoading.folder(failures);
+        String fileName = LIBRARY + ".dll";
+        if (folder == null) {
+            throw cannotLoad(failures, fileName);
+        }
+        WindowsLoading.load(steps, folder, fileName, failures);
+    }
+
+    static UnsatisfiedLinkError cannotLoad(List<String> failures, String fileName) {
+        StringBuilder text = new StringBuilder("cannot load the simulation's native library " + LIBRARY + ". Tried:");
+        for (int i = 0; i < failures.size(); i++) {
+            text.append("\n  ").append(i + 1).append(". ").append(failures.get(i));
+        }
+        text.append("\nWhat to do: put lumapij-simulation.jar on the class path next to lumapij.jar, or"
+                + " name ").append(fileName).append(" with -D").append(LIBRARY_PROPERTY).append("=<file>.");
+        return new UnsatisfiedLinkError(text.toString());
     }
 
     private static void tryLoad(String place, File file, List<String> failures) {
@@ -172,6 +247,15 @@ public final class Simulation {
 
     // Throws ScenarioException for a scenario that is not valid.
     private static native void nativeOn(long seed, byte[] scenario, String source) throws ScenarioException;
+
+    // The same for a file, which the service reads itself; `source` names it in messages.
+    private static native void nativeOnFile(long seed, String path, String source) throws ScenarioException;
+
+    /** Takes the simulation's functions from the loaded service library {@code serviceFile}; null, or why not. */
+    static native String nativeBind(String serviceFile);
+
+    /** The file of the service library that the loaded bridge talks to; empty when the bridge is not loaded. */
+    static native String nativeBridgeService();
 
     private static native void nativeOff();
 

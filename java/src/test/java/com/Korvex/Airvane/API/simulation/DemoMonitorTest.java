@@ -117,6 +117,39 @@ class DemoMonitorTest {
                 scenario.describe());
         assertFalse(scenario.out().contains("scenario"), "the error goes to stderr alone\n" + scenario.describe());
 
+        // A scenario that is not there is named in a sentence, not as a bare exception.
+        Path absent = folder.resolve("absent.scenario");
+        Streams missing = runDemoApart(folder, "--scenario", absent.toString());
+        assertEquals(3, missing.exitStatus(), missing.describe());
+        assertTrue(missing.err().contains("demo: the scenario file " + absent.toAbsolutePath() + " does not exist"),
+                missing.describe());
+        assertFalse(missing.err().contains("Exception"), missing.describe());
+
+        // A recording that cannot be written ends the demo with 3 before a session opens.
+        Path readOnly = java.nio.file.Files.createDirectories(folder.resolve("read-only"));
+        assertTrue(readOnly.toFile().setWritable(false), "a folder nobody may write into");
+        try {
+            java.util.List<String[]> records = new java.util.ArrayList<>(java.util.Arrays.asList(new String[][] {
+                {folder.resolve("no-such-folder").resolve("field.scenario").toString(), "there is no folder"},
+                {folder.toString(), "it is a folder"},
+                // A name longer than the file system takes: refused when it is opened, even for root.
+                {folder.resolve(new String(new char[300]).replace('\0', 'x')).toString(), "it cannot be written"},
+            }));
+            if (!java.nio.file.Files.isWritable(readOnly)) {  // root may write anywhere: no such case for it
+                records.add(new String[] {readOnly.resolve("field.scenario").toString(), "it cannot be written"});
+            }
+            for (String[] record : records) {
+                Streams run = runDemoApart(folder, "--record", record[0], "--seconds", "0");
+                assertEquals(3, run.exitStatus(), run.describe());
+                assertTrue(run.err().contains("demo: cannot record into " + record[0] + ": " + record[1]),
+                        run.describe());
+                assertFalse(run.out().contains("lumapij library"), "before anything is loaded\n" + run.describe());
+                assertFalse(run.err().contains("at com."), "no stack trace\n" + run.describe());
+            }
+        } finally {
+            readOnly.toFile().setWritable(true);
+        }
+
         Streams usage = runDemoApart(folder, "--seconds");
         assertEquals(3, usage.exitStatus(), usage.describe());
         assertTrue(usage.err().contains("demo: --seconds needs a value"), usage.describe());

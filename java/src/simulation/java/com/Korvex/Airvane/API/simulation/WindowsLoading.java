@@ -1,0 +1,129 @@
+package com.Korvex.Airvane.API.simulation;
+
+import com.Korvex.Airvane.API.eWirelessAPI;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.util.List;
+
+/**
+ * How {@link Simulation} makes the simulated {@code lumapi.dll} the service that lumapij.dll talks to on
+ * Windows. lumapij.dll imports {@code lumapi.dll} by name, and Windows binds an import by name to a module
+ * of that name that is loaded already, wherever it came from. So the simulated one is loaded by its full
+ * path first, then lumapij.dll; and what its import bound to is read back from its import table.
+ */
+final class WindowsLoading {
+    private WindowsLoading() {
+    }
+
+    /** The steps, one method each, so that their order and the checks between them can be tested anywhere. */
+    static class Steps {
+        void load(File file) {
+            System.load(file.getPath());
+        }
+
+        /** The file of the service library that the loaded lumapij.dll is bound to; empty when none is loaded. */
+        String bridgeService() {
+            return Simulation.nativeBridgeService();
+        }
+
+        void loadBridge() {
+            eWirelessAPI.requireLibrary();
+        }
+
+        /** Null, or why the simulation's functions cannot be taken from {@code service}. */
+        String bind(File service) {
+            return Simulation.nativeBind(service.getPath());
+        }
+    }
+
+    /**
+     * The folder of the simulation's Windows files ({@code lumapi.dll} and {@code lumapisim.dll}), or null
+     * with the reasons added to {@code failures}. It is the folder of the file that the system property
+     * {@value Simulation#LIBRARY_PROPERTY} names.
+     */
+    static File folder(List<String> failures) {
+        String named = System.getProperty(Simulation.LIBRARY_PROPERTY);
+        if (named != null && !named.isEmpty()) {
+            return new File(named).getAbsoluteFile().getParentFile();
+        }
+        failures.add("the system property " + Simulation.LIBRARY_PROPERTY + ": not set");
+        // Where the jars' copy of the simulation's Windows files will come from: the library loader unpacks
+        // them into a folder of their own (never lumapij.dll's, where a program that did not switch the
+        // simulation on could find the stand-in) and names that folder here.
+        failures.add("the jars' copy: this version does not unpack the simulation's Windows files; name "
+                + "lumapisim.dll (with lumapi.dll, the simulated service, beside it) with -D"
+                + Simulation.LIBRARY_PROPERTY + "=<file>");
+        return null;
+    }
+
+    static void load(Steps steps, File folder, String fileName, List<String> failures) {
+        File natives = new File(folder, fileName);
+        File service = new File(folder, Simulation.WINDOWS_SERVICE);
+        for (File needed : new File[] {natives, service}) {
+            if (!needed.isFile()) {
+                failures.add("the simulation's folder " + folder + ": no such file " + needed);
+            }
+        }
+        if (!natives.isFile() || !service.isFile()) {
+            throw Simulation.cannotLoad(failures, fileName);
+        }
+        try {
+            steps.load(natives);  // imports nothing from lumapi.dll, so that it can look before anything binds
+        } catch (UnsatisfiedLinkError e) {
+            failures.add(natives + " did not load (" + e.getMessage() + ")");
+            throw Simulation.cannotLoad(failures, fileName);
+        }
+        String before = steps.bridgeService();
+        if (!before.isEmpty() && !same(before, service)) {
+            throw new IllegalStateException("the simulation cannot be switched on: eWirelessAPI was used before"
+                    + " it, and lumapij.dll is loaded and bound to the service library " + before
+                    + " for as long as the process runs. Switch the simulation on (Simulation.useBuiltIn,"
+                    + " useScenario...) before the program's first use of eWirelessAPI.");
+        }
+        try {
+            steps.load(service);
+        } catch (UnsatisfiedLinkError e) {
+            failures.add(service + " (the simulated service) did not load (" + e.getMessage() + ")");
+            throw Simulation.cannotLoad(failures, fileName);
+        }
+        try {
+            steps.loadBridge();
+        } catch (UnsatisfiedLinkError e) {
+            UnsatisfiedLinkError thrown = new UnsatisfiedLinkError("lumapij.dll could not be loaded with the"
+                    + " simulated service " + service + ". If eWirelessAPI was used before the simulation was"
+                    + " switched on, that first attempt decided, and the simulation must be switched on"
+                    + " before it. The loading failure: " + e.getMessage());
+            thrown.initCause(e);
+            throw thrown;
+        }
+        String after = steps.bridgeService();
+        if (!same(after, service)) {
+            throw new IllegalStateException("lumapij.dll is bound to the service library "
+                    + (after.isEmpty() ? "(none found)" : after) + ", not to the simulated " + service
+                    + "; the simulation cannot be switched on");
+        }
+        String why = steps.bind(service);
+        if (why != null) {
+            failures.add(why);
+            throw Simulation.cannotLoad(failures, fileName);
+        }
+    }
+
+    /** Whether a module's file name is the file {@code expected}: the same file, or the same path in any case. */
+    static boolean same(String moduleFile, File expected) {
+        if (moduleFile.isEmpty()) {
+            return false;
+        }
+        File module = new File(moduleFile);
+        try {
+            if (module.exists() && expected.exists() && Files.isSameFile(module.toPath(), expected.toPath())) {
+                return true;
+            }
+        } catch (IOException | SecurityException e) {
+            // compared by name below
+        }
+        return module.getAbsolutePath().equalsIgnoreCase(expected.getAbsolutePath());
+    }
+}
