@@ -7,12 +7,12 @@ set -euo pipefail
 
 # clang and libclang-rt-14-dev (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer): the fuzz target.
 # locales: the locales Wine takes its ANSI code page from, compiled into the build for the code-page tests.
-# maven and its Debian plugins (settings-debian.xml; compiler, resources, jar, surefire): the test that
-# builds a user's project against the release's Maven layout, offline.
+# maven and its Debian plugins (compiler, resources, jar, surefire; install and deploy for the README's
+# install:install-file and deploy:deploy-file): the test that follows the README's Maven steps offline.
 packages=(cmake make g++ openjdk-17-jdk-headless junit5 googletest g++-mingw-w64-i686 wine wine32:i386
   clang libclang-rt-14-dev locales
   maven maven-debian-helper libmaven-compiler-plugin-java libmaven-resources-plugin-java
-  libmaven-jar-plugin-java libsurefire-java)
+  libmaven-jar-plugin-java libsurefire-java libmaven-install-plugin-java libmaven-deploy-plugin-java)
 
 # tmux: a terminal of a chosen size, in which the demo's screen is tested.
 packages+=(tmux "$@")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds both targets and runs every test: the C++ tests on the host, the same C++ tests under 32-bit
-# Wine, and the Java tests on the real JVM under -Xcheck:jni. Ends with one summary line.
+# Wine, the Java tests on the real JVM under -Xcheck:jni, and the release assembled from both builds.
+# Ends with one summary line.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}
@@ -20,7 +21,10 @@ have_libfuzzer() {  # clang++ links a libFuzzer target
 }
 
 set -e
-cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The host build's tests assemble the release from the host and the win32 build (built below, before
+# any test runs) and check its jars for both platforms, rather than building them once more.
+cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMAPIJ_PLATFORM_BUILDS="windows-x86=$build/win32" >/dev/null
 cmake --build "$build/host" -j "$jobs"
 cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw32.cmake" >/dev/null

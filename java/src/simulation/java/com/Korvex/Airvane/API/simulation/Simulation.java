@@ -1,5 +1,6 @@
 package com.Korvex.Airvane.API.simulation;
 
+import com.Korvex.Airvane.API.JarLibraries;
 import com.Korvex.Airvane.API.eWirelessAPI;
 
 import java.io.File;
@@ -12,9 +13,8 @@ import java.util.List;
 /**
  * Switches the simulated wireless service on and off, for the demo and for tests that run without a
  * radio modem. The simulation lives in the development build's stand-in service library; this class
- * reaches it through the small native library {@code lumapisim}, which lumapij-simulation.jar carries
- * beside lumapij's own libraries, found next to the loaded {@code lumapij} (or through the system property
- * {@value #LIBRARY_PROPERTY}, or on {@code java.library.path}).
+ * reaches it through the small native library {@code lumapisim}, which lumapij-simulation.jar carries for
+ * each platform (see {@link #load}).
  *
  * <p>A choice made here holds for every later {@link eWirelessAPI#eOpenApi}: each opened session is a
  * fresh simulated one, so the same seed and scenario give the same events in the same order, session
@@ -35,6 +35,8 @@ public final class Simulation {
     /** Names the file of the native library lumapisim, when it is not where lumapij was loaded from. */
     public static final String LIBRARY_PROPERTY = "lumapij.simulation.library";
     private static final String LIBRARY = "lumapisim";
+    /** The list of the simulation's libraries in lumapij-simulation.jar's platform folder. */
+    private static final String LIST = "lumapij-simulation.libraries";
 
     private static final Object loadLock = new Object();
     private static boolean loaded;
@@ -100,33 +102,35 @@ public final class Simulation {
     }
 
     /**
-     * Loads lumapisim once; throws UnsatisfiedLinkError when it cannot. lumapij comes first, so that its
-     * failure, with its own places and reasons, is what a program sees when the bridge itself is missing.
-     * Then lumapisim: the file that {@value #LIBRARY_PROPERTY} names if set, else the one beside the
-     * loaded lumapij (the jars' copies are put in one folder), else {@code java.library.path}.
+     * Loads lumapisim once; throws UnsatisfiedLinkError when it cannot. Its place: the file that
+     * {@value #LIBRARY_PROPERTY} names if set, else the jar's copy (lumapij-simulation.jar's list
+     * {@code lumapij-simulation.libraries} for this platform, put in a cache folder of its own, never beside lumapij, so that a
+     * program that does not switch the simulation on never meets a simulated service), else
+     * {@code java.library.path}. The libraries that the list names before lumapisim (on Windows the
+     * simulated service) are loaded before lumapij, which then talks to them. lumapij's failure, with its
+     * own places and reasons, is what a program sees when the bridge itself is missing.
      */
     public static void load() {
         synchronized (loadLock) {
             if (loaded) {
                 return;
             }
-            eWirelessAPI.requireLibrary();
             String fileName = System.mapLibraryName(LIBRARY);
             List<String> failures = new ArrayList<>();
             String named = System.getProperty(LIBRARY_PROPERTY);
             if (named != null && !named.isEmpty()) {
+                eWirelessAPI.requireLibrary();
                 tryLoad("the system property " + LIBRARY_PROPERTY, new File(named), failures);
             } else {
                 failures.add("the system property " + LIBRARY_PROPERTY + ": not set");
-                File beside = besideBridge();
-                if (beside == null) {
-                    failures.add("beside lumapij: its folder is not known (" + eWirelessAPI.libraryLocation() + ")");
-                } else if (!beside.isFile()) {
-                    failures.add("beside lumapij: no such file " + beside);
-                } else {
-                    tryLoad("beside lumapij", beside, failures);
+                List<Path> files = jarCopy(failures);
+                for (Path before : files.subList(0, Math.max(0, files.size() - 1))) {
+                    System.load(before.toString());
                 }
-                if (!loaded) {
+                eWirelessAPI.requireLibrary();
+                if (!files.isEmpty()) {
+                    tryLoad("the jar's copy", files.get(files.size() - 1).toFile(), failures);
+                } else {
                     String searchPath = System.getProperty("java.library.path", "");
                     try {
                         System.loadLibrary(LIBRARY);
@@ -149,6 +153,24 @@ public final class Simulation {
         }
     }
 
+    /** The files of the jar's list for this platform, lumapisim last; empty (and why, in failures) if none. */
+    private static List<Path> jarCopy(List<String> failures) {
+        String place = "the jar's copy (" + LIST + " for " + JarLibraries.platform() + ")";
+        try {
+            List<Path> files = JarLibraries.unpack(Simulation.class.getClassLoader(), LIST);
+            if (files.isEmpty()) {
+                failures.add(place + ": no jar on the class path has it");
+            } else if (!files.get(files.size() - 1).getFileName().toString().equals(System.mapLibraryName(LIBRARY))) {
+                failures.add(place + ": it does not end with " + System.mapLibraryName(LIBRARY));
+                return java.util.Collections.emptyList();
+            }
+            return files;
+        } catch (IOException | SecurityException e) {
+            failures.add(place + ": cannot put its files into a folder (" + e.getMessage() + ")");
+            return java.util.Collections.emptyList();
+        }
+    }
+
     private static void tryLoad(String place, File file, List<String> failures) {
         String path = file.getAbsolutePath();
         try {
@@ -157,13 +179,6 @@ public final class Simulation {
         } catch (UnsatisfiedLinkError e) {
             failures.add(place + ": " + path + " did not load (" + e.getMessage() + ")");
         }
-    }
-
-    /** lumapisim in the folder that lumapij was loaded from, or null when that is not known. */
-    private static File besideBridge() {
-        File bridge = new File(eWirelessAPI.libraryLocation());
-        File folder = bridge.getAbsoluteFile().getParentFile();
-        return bridge.isFile() && folder != null ? new File(folder, System.mapLibraryName(LIBRARY)) : null;
     }
 
     private static void on(long seed, byte[] scenario, String source) throws ScenarioException {
