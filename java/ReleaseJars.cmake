@@ -116,5 +116,5 @@ endif()
 add_test(NAME jar_loading_test
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/loading-test/run.sh ${LUMAPIJ_JAVA} ${LUMAPIJ_JAVAC} ${_out}
           ${CMAKE_CURRENT_SOURCE_DIR}/maven-consumer/src/main/java/example/Consumer.java
-          $<TARGET_FILE:lumapij_other_version>)
+          $<TARGET_FILE:lumapij_other_version> $<TARGET_FILE:lumapij_no_version>)
 set_tests_properties(jar_loading_test PROPERTIES TIMEOUT 300)

@@ -4,11 +4,12 @@
 # folder of its own (lumapij.cache.dir), so that nothing is written to the user's cache. Also: the jars
 # merged into one and on the module path; a library of another version (on java.library.path, named);
 # cache folders that another user could write; a second class loader.
-# Usage: run.sh JAVA JAVAC JAVA_DIR CONSUMER_JAVA OTHER_VERSION_LIBRARY
+# Usage: run.sh JAVA JAVAC JAVA_DIR CONSUMER_JAVA OTHER_VERSION_LIBRARY NO_VERSION_LIBRARY
 #   JAVA_DIR  the build's java folder: lumapij.jar, lumapij-simulation.jar, classes/, simulation-classes/
 #   OTHER_VERSION_LIBRARY  a liblumapij.so that reports another version than the classes
+#   NO_VERSION_LIBRARY     a liblumapij.so that reports none (as releases before the check)
 set -eu
-java=$1 javac=$2 dir=$3 consumer=$4 other=$5
+java=$1 javac=$2 dir=$3 consumer=$4 other=$5 unversioned=$6
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumapij-loading.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -153,6 +154,8 @@ for how in stale-only named-other; do
   expect $how 1 "UnsatisfiedLinkError: .*cannot use the native library lumapij: the native library $work/stale/liblumapij\.so is version 0\.0\.1-other, and the classes of lumapij are version [0-9]"
   grep -q 'eOpenApi' "$work/$how.log" && { show $how; fail "$how: the mismatch surfaced at a call, not at load"; }
 done
+run unversioned "$work/cache-none" "$api" example.Consumer -Dlumapij.library="$unversioned"
+expect unversioned 1 "UnsatisfiedLinkError: .*the native library $unversioned is version unknown \\(it reports none"
 
 # Cache folders that another user could write, or that are another user's: refused, said in the log, and
 # the libraries go to a private temporary folder instead. Folders the library makes are its user's alone.

@@ -25,7 +25,9 @@ import java.util.logging.Logger;
  * so that an old library on the search path (on Windows: on {@code PATH}) never wins over the jar's.</li>
  * </ol>
  * Whatever place gave it, the loaded library must report the version of these classes
- * ({@link #nativeVersion}); another version fails here, at load, with both versions and the file.
+ * ({@link #nativeVersion}); another version fails here, at load, with both versions and the file: the
+ * initialiser throws {@link UnsatisfiedLinkError}, so that {@link eWirelessAPI} cannot be used with it (as
+ * JNA's classes refuse a native library of another version).
  *
  * <p>A failure is kept rather than thrown, so that the value classes and the listener dispatch stay usable
  * without the library; the natives then throw {@link UnsatisfiedLinkError} when called. Its message names
@@ -53,6 +55,11 @@ final class NativeLibrary {
         error = attempt.failure();
         if (error != null) {
             logger.log(Level.WARNING, error.getMessage());
+            if (attempt.mismatch != null) {
+                // A library of another version is loaded and bound to this class loader: its natives
+                // would be called. So the classes that would call them fail to initialise, here, at load.
+                throw error;
+            }
         } else if (attempt.brokenFiles > 0) {
             logger.log(Level.WARNING, "lumapij loaded from " + location + " after these failed: "
                     + String.join("; ", attempt.failures));
@@ -150,7 +157,7 @@ final class NativeLibrary {
         /** How many files were found that did not load. */
         int brokenFiles;
         /** Why the loaded library is not the classes' own, or null. */
-        private String mismatch;
+        String mismatch;
         /** Whether another class loader of this process holds lumapij already. */
         private boolean otherLoader;
 
@@ -250,7 +257,8 @@ final class NativeLibrary {
             }
             if (!VERSION.equals(version)) {
                 mismatch = "the native library " + file + " is version "
-                        + (version == null ? "unknown (older than 0.1.0: it reports none)" : version)
+                        + (version == null ? "unknown (it reports none: a build from before libraries reported theirs)"
+                                : version)
                         + ", and the classes of lumapij are version " + VERSION
                         + "; they work only together with their own library";
                 failures.add(place + ": " + file + " loaded, but it is another version (" + mismatch + ")");
