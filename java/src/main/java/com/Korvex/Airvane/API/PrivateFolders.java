@@ -2,6 +2,7 @@ package com.Korvex.Airvane.API;
 
 import java.io.IOException;
 import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
@@ -58,18 +59,27 @@ final class PrivateFolders {
         this.trusted = trusted;
     }
 
-    /** This JVM's user: the owner of a file it makes. */
+    /**
+     * This JVM's user: the owner of a file it makes (which is right even where the process runs under an
+     * identity without a name), else the user that {@code user.name} names.
+     */
     static PrivateFolders ofThisUser() throws IOException {
-        Path probe = Files.createTempFile("lumapij-", ".owner");
         UserPrincipal user;
+        Path probe = null;
         try {
+            probe = Files.createTempFile("lumapij-", ".owner");
             user = Files.getOwner(probe);
+        } catch (IOException | UnsupportedOperationException noTemporaryFile) {
+            user = FileSystems.getDefault().getUserPrincipalLookupService()
+                    .lookupPrincipalByName(System.getProperty("user.name", ""));
         } finally {
-            Files.deleteIfExists(probe);
+            if (probe != null) {
+                Files.deleteIfExists(probe);
+            }
         }
         List<UserPrincipal> trusted = new ArrayList<>();
-        UserPrincipalLookupService lookup = probe.getFileSystem().getUserPrincipalLookupService();
-        if (Files.getFileAttributeView(probe.getParent(), AclFileAttributeView.class) != null) {
+        UserPrincipalLookupService lookup = FileSystems.getDefault().getUserPrincipalLookupService();
+        if (FileSystems.getDefault().supportedFileAttributeViews().contains("acl")) {
             for (String name : Arrays.asList("NT AUTHORITY\\SYSTEM", "BUILTIN\\Administrators")) {
                 try {
                     trusted.add(lookup.lookupPrincipalByName(name));

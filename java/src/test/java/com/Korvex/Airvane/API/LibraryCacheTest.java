@@ -205,6 +205,45 @@ class LibraryCacheTest {
         }
     }
 
+    /**
+     * Threads placing at once into a cache whose folders do not exist yet, each after a random pause
+     * (seed printed): every one places into the one folder, all folders made are the user's alone.
+     */
+    @Test
+    void threadsMakingTheFoldersAtOnceAllGetThePrivateFolder() throws Exception {
+        long seed = System.nanoTime();
+        System.out.println("threadsMakingTheFoldersAtOnceAllGetThePrivateFolder: seed " + seed);
+        java.util.Random random = new java.util.Random(seed);
+        for (int round = 0; round < 20; round++) {
+            Path cache = root.resolve("round" + round).resolve("x").resolve("cache");
+            int threads = 2 + random.nextInt(7);
+            CyclicBarrier start = new CyclicBarrier(threads);
+            ExecutorService pool = Executors.newFixedThreadPool(threads);
+            try {
+                List<Future<LibraryCache.Placed>> results = new ArrayList<>();
+                for (int i = 0; i < threads; i++) {
+                    long pauseNanos = random.nextInt(200_000);
+                    results.add(pool.submit(() -> {
+                        start.await();
+                        java.util.concurrent.locks.LockSupport.parkNanos(pauseNanos);
+                        return LibraryCache.place(cache, SET);
+                    }));
+                }
+                for (Future<LibraryCache.Placed> result : results) {
+                    LibraryCache.Placed placed = result.get(60, TimeUnit.SECONDS);
+                    assertNull(placed.cacheFailure, "seed " + seed + ": " + placed.cacheFailure);
+                    assertEquals(cache.resolve(LibraryCache.hash(SET)), placed.folder, "seed " + seed);
+                }
+            } finally {
+                pool.shutdownNow();
+            }
+            for (Path folder : Arrays.asList(root.resolve("round" + round), cache, cache.resolve(LibraryCache.hash(SET)))) {
+                assertEquals("rwx------", mode(folder), "seed " + seed + ": " + folder);
+            }
+            assertHoldsSet(cache.resolve(LibraryCache.hash(SET)));
+        }
+    }
+
     @Test
     void aGoodFileThatOthersCouldWriteIsReplaced() throws IOException {
         Path folder = LibraryCache.place(root, SET).folder;
