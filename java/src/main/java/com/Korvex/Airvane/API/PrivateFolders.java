@@ -54,7 +54,7 @@ final class PrivateFolders {
     /** Principals besides the user whose write access a Windows folder may grant (they may do anything). */
     private final List<UserPrincipal> trusted;
 
-    private PrivateFolders(UserPrincipal user, List<UserPrincipal> trusted) {
+    PrivateFolders(UserPrincipal user, List<UserPrincipal> trusted) {
         this.user = user;
         this.trusted = trusted;
     }
@@ -159,11 +159,15 @@ final class PrivateFolders {
         if (acl == null) {
             return "its owner and permissions cannot be read on this file system";
         }
-        UserPrincipal owner = acl.getOwner();
+        return aclProblem(acl.getOwner(), acl.getAcl());
+    }
+
+    /** What in an owner and ACL lets another than this user write, or null when nothing does. */
+    String aclProblem(UserPrincipal owner, List<AclEntry> entries) {
         if (!owner.equals(user)) {
             return "it belongs to " + owner.getName();
         }
-        for (AclEntry entry : acl.getAcl()) {
+        for (AclEntry entry : entries) {
             if (entry.type() != AclEntryType.ALLOW || entry.principal().equals(user)
                     || trusted.contains(entry.principal())
                     || entry.flags().contains(AclEntryFlag.INHERIT_ONLY)) {
