@@ -1,109 +1,102 @@
-# The release packages, made with CMake's own packaging: `cpack` in the build folder (or the build
-# target `package`) writes them to <build>/packages.
+# The release: one lumapij.jar and one lumapij-simulation.jar for every platform that the builds make,
+# and the packages around them. scripts/release.sh builds every target and assembles the release with
+# cmake/package-release/assemble.sh into build/release/:
 #
-#   win32: lumapij-<version>-win32.zip     lumapij.dll, lumapij.jar (classes, sources, and lumapij.dll under
-#                                          com/Korvex/Airvane/API/native/windows-x86/), README.md for the
-#                                          recipient (cmake/package-readme/windows.md), docs/
-#   host:  lumapij-<version>-Linux.tar.gz  lib/   liblumapij.so, libwin32emu.so, and the simulated service:
-#                                                 liblumapi.so (the stand-in service) and liblumapisim.so
-#                                          java/  lumapij.jar, lumapij-simulation.jar, lumapij-demo.jar
-#                                                 (the first two carry the libraries too)
-#                                          maven/ com/Korvex/Airvane/lumapij/<version>/: the jar, its sources,
-#                                                 javadoc and POM, to copy into a Maven repository
-#                                          README.md, docs/
-# The libraries find each other in their own folder ($ORIGIN). Each build has a test that makes its
-# package, unpacks it and checks what is inside (cmake/package-tests).
+#   java/                              lumapij.jar, lumapij-simulation.jar (the natives of linux-x86_64,
+#                                      windows-x86 and, from a win64 build, windows-x86_64), their
+#                                      -sources and -javadoc jars, lumapij-demo.jar
+#   maven/                             com/Korvex/Airvane/lumapij/<version>/ and .../lumapij-simulation/
+#                                      <version>/: jar, -sources.jar, -javadoc.jar, .pom
+#   lumapij-<version>-windows.zip      the jars, the Maven layout, javadoc, an example, README.md and the
+#                                      docs of what it holds (cmake/package-readme/windows.md)
+#   lumapij-<version>-Linux.tar.gz     lib/ (the libraries, with the simulated service), java/, maven/,
+#                                      README.md, docs/
 #
-# cpack builds what the packages hold and nothing else: the install step does not build the default
-# target (which has every test), cpack builds the target lumapij_release first, and only the install
-# component "release" goes into the package.
+# Each build stages what it adds to the jars in <build>/java/natives/ (cmake/PackageStage.cmake): the
+# host build in java/ReleaseJars.cmake, the Windows builds here. The host build's tests assemble a
+# release from itself and the Windows builds named by LUMAPIJ_PLATFORM_BUILDS (which scripts/test.sh
+# builds first) and check it (cmake/package-tests).
 include_guard(GLOBAL)
-
-set(CPACK_PACKAGE_NAME lumapij)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Java binding (JNI) of the wireless connection service lumapi.dll")
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)  # cpack -B names another
-set(CPACK_PACKAGE_CHECKSUM SHA256)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_SOURCE_GENERATOR "")
-set(CPACK_STRIP_FILES TRUE)  # the libraries without their debugging information
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};lumapij;release;/")
-set(CPACK_INSTALL_COMMANDS "${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target lumapij_release")
+include(${CMAKE_CURRENT_LIST_DIR}/PackageStage.cmake)
 
 set(_package_tests ${CMAKE_CURRENT_LIST_DIR}/package-tests)
-get_filename_component(_jdk_bin "${LUMAPIJ_JAVAC}" DIRECTORY)
-find_program(LUMAPIJ_JAVA java HINTS "${_jdk_bin}" "${LUMAPIJ_JDK_HOME}/bin" NO_DEFAULT_PATH)
-find_program(LUMAPIJ_JAVA java REQUIRED)
+set(_assemble ${CMAKE_CURRENT_LIST_DIR}/package-release/assemble.sh)
 
-if(LUMAPIJ_WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME win32)
-
-  # The win32 build has no Java part of its own, so the API's jar is made here, as the host makes it:
-  # classes for Java 8, and their sources.
-  find_program(LUMAPIJ_JAR jar HINTS "${_jdk_bin}" "${LUMAPIJ_JDK_HOME}/bin" NO_DEFAULT_PATH)
-  find_program(LUMAPIJ_JAR jar REQUIRED)
-  file(GLOB_RECURSE _api_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/java/src/main/java/*.java)
-  set(_jar_dir ${CMAKE_BINARY_DIR}/java)
-  file(WRITE ${_jar_dir}/manifest.txt.in "Implementation-Title: lumapij\nImplementation-Version: ${PROJECT_VERSION}\n")
-  configure_file(${_jar_dir}/manifest.txt.in ${_jar_dir}/manifest.txt COPYONLY)
-  # The jar carries lumapij.dll (and only it: lumapi.dll is the service's, found where Windows finds it).
-  set(_native_folder com/Korvex/Airvane/API/native/windows-x86)
-  install(TARGETS lumapij RUNTIME DESTINATION ${_native_folder} COMPONENT jar_natives EXCLUDE_FROM_ALL
-                          ARCHIVE DESTINATION lib COMPONENT import_library EXCLUDE_FROM_ALL)
-  file(WRITE ${_jar_dir}/libraries.txt.in "lumapij.dll\n")
-  configure_file(${_jar_dir}/libraries.txt.in ${_jar_dir}/libraries.txt COPYONLY)
-  add_custom_command(OUTPUT ${_jar_dir}/lumapij.jar
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_jar_dir}/classes ${_jar_dir}/natives ${_jar_dir}/lumapij.jar
-    COMMAND ${LUMAPIJ_JAVAC} --release 8 -encoding UTF-8 -Xlint:all -d ${_jar_dir}/classes ${_api_sources}
-    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component jar_natives --strip --prefix ${_jar_dir}/natives
-    COMMAND ${CMAKE_COMMAND} -E copy ${_jar_dir}/libraries.txt ${_jar_dir}/natives/${_native_folder}/libraries.txt
-    COMMAND ${LUMAPIJ_JAR} --create --file ${_jar_dir}/lumapij.jar --manifest ${_jar_dir}/manifest.txt
-            -C ${_jar_dir}/classes . -C ${CMAKE_SOURCE_DIR}/java/src/main/java . -C ${_jar_dir}/natives .
-    DEPENDS ${_api_sources} ${_jar_dir}/manifest.txt ${_jar_dir}/libraries.txt lumapij
-    COMMENT "Packing lumapij.jar for the Windows package"
-    VERBATIM)
-  add_custom_target(lumapij_jar ALL DEPENDS ${_jar_dir}/lumapij.jar)
-  add_custom_target(lumapij_release)
-  add_dependencies(lumapij_release lumapij lumapij_jar)
-
-  # Only the DLL (its import library is of no use to a Java program), the very file in the jar: a second
-  # stripping would give it another time stamp. The README is the recipient's.
-  install(FILES ${_jar_dir}/lumapij.jar ${_jar_dir}/natives/${_native_folder}/lumapij.dll DESTINATION .
-          COMPONENT release)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/package-readme/windows.md DESTINATION . RENAME README.md
-          COMPONENT release)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION docs COMPONENT release)
-
-  add_test(NAME package_windows_zip_test
-    COMMAND sh ${_package_tests}/check-windows-zip.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
-            ${CMAKE_OBJDUMP} ${LUMAPIJ_JAVA} ${_package_tests}/JarCheck.java
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(package_windows_zip_test PROPERTIES TIMEOUT 300)
+if(LUMAPIJ_WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # win64: cmake/Win64Set.cmake stages windows-x86_64 (the 64-bit lumapij.dll, and what it needs to reach
+  # the 32-bit service: the proxy lumapi.dll and lumapihost.exe) with lumapij_stage_natives, and
+  # defines the target lumapij_release; the release takes that stage when the folder exists.
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Win64Set.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/Win64Set.cmake)
+  endif()
+  if(NOT TARGET lumapij_release)
+    message(STATUS "No release part from this win64 build: nothing stages windows-x86_64 yet")
+    add_custom_target(lumapij_release)
+  endif()
+elseif(LUMAPIJ_WIN32)
+  # windows-x86: lumapij.dll alone in the API's jar (lumapi.dll is the service's, found where Windows
+  # finds it); the simulation's jar carries the simulated service lumapi.dll and the simulation's natives,
+  # which lumapij-simulation loads, from a folder of their own, only when a program switches it on.
+  set(_windows_platform windows-x86)
+  lumapij_stage_natives(lumapij ${_windows_platform} TARGETS lumapij)
+  set(_stages lumapij_stage_lumapij)
+  if(TARGET lumapisim)
+    lumapij_stage_natives(lumapij-simulation ${_windows_platform} TARGETS lumapi lumapisim)
+    list(APPEND _stages lumapij_stage_lumapij_simulation)
+  else()
+    message(STATUS "No simulation for ${_windows_platform}: this build has no lumapisim")
+  endif()
+  # What the release takes from this build, and nothing of the tests; part of the default build too.
+  add_custom_target(lumapij_release ALL)
+  add_dependencies(lumapij_release ${_stages})
 elseif(TARGET lumapij_java AND TARGET lumapisim)
-  set(CPACK_GENERATOR TGZ)
+  set(LUMAPIJ_PLATFORM_BUILDS "" CACHE STRING
+      "Other targets' builds whose natives the tests' release jars carry too, as <platform>=<build folder>")
+  set(LUMAPIJ_SIMULATION_PLATFORMS linux-x86_64 CACHE STRING
+      "The platforms for which the tests' release must carry the simulation (the builds that make it)")
+  get_filename_component(_jdk_bin "${LUMAPIJ_JAVAC}" DIRECTORY)
+  find_program(LUMAPIJ_JAVA java HINTS "${_jdk_bin}" "${LUMAPIJ_JDK_HOME}/bin" NO_DEFAULT_PATH)
+  find_program(LUMAPIJ_JAVA java REQUIRED)
+  find_program(LUMAPIJ_OBJDUMP objdump REQUIRED)
+  set(_release ${CMAKE_BINARY_DIR}/release-test)
 
-  install(TARGETS lumapij win32emu lumapi lumapisim LIBRARY DESTINATION lib COMPONENT release)
-  install(FILES ${CMAKE_BINARY_DIR}/java/lumapij.jar ${CMAKE_BINARY_DIR}/java/lumapij-simulation.jar
-                ${CMAKE_BINARY_DIR}/java/lumapij-demo.jar
-          DESTINATION java COMPONENT release)
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/java/maven/ DESTINATION maven COMPONENT release)
-  install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT release)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION docs COMPONENT release)
+  set(_expected_platforms linux-x86_64)
+  set(_platform_builds)
+  foreach(_entry IN LISTS LUMAPIJ_PLATFORM_BUILDS)
+    if(NOT _entry MATCHES "^([a-z0-9_-]+)=(.+)$")
+      message(FATAL_ERROR "LUMAPIJ_PLATFORM_BUILDS: ${_entry} is not <platform>=<build folder>")
+    endif()
+    list(APPEND _expected_platforms ${CMAKE_MATCH_1})
+    list(APPEND _platform_builds ${CMAKE_MATCH_2})
+  endforeach()
+
+  # The release from this build and the others, as scripts/release.sh makes it; the tests below read it.
+  add_test(NAME release_assembly
+    COMMAND sh ${_assemble} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${_release} ${_platform_builds})
+  set_tests_properties(release_assembly PROPERTIES TIMEOUT 300 FIXTURES_SETUP lumapij_release_assembly)
+
+  # The all-platform jars: every platform's list, each library of the right machine type.
+  add_test(NAME release_jars_test
+    COMMAND sh ${_package_tests}/check-release-jars.sh ${_release} ${LUMAPIJ_OBJDUMP} ${_expected_platforms}
+            --simulation ${LUMAPIJ_SIMULATION_PLATFORMS})
+  set_tests_properties(release_jars_test PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED lumapij_release_assembly)
 
   add_test(NAME package_host_test
-    COMMAND sh ${_package_tests}/check-host-package.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
-            ${LUMAPIJ_JAVA} ${_package_tests}/JarCheck.java
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(package_host_test PROPERTIES TIMEOUT 300)
-  # cpack in a build folder where nothing is built yet: it builds the packages' content, and no test.
+    COMMAND sh ${_package_tests}/check-host-package.sh ${_release} ${LUMAPIJ_JAVA} ${_package_tests}/JarCheck.java)
+  set_tests_properties(package_host_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED lumapij_release_assembly)
+  if(_expected_platforms MATCHES "windows-x86")
+    add_test(NAME package_windows_zip_test
+      COMMAND sh ${_package_tests}/check-windows-zip.sh ${_release} ${LUMAPIJ_OBJDUMP} ${LUMAPIJ_JAVA}
+              ${_package_tests}/JarCheck.java ${LUMAPIJ_JAVAC})
+    set_tests_properties(package_windows_zip_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED lumapij_release_assembly)
+  else()
+    message(STATUS "package_windows_zip_test not run: LUMAPIJ_PLATFORM_BUILDS names no Windows build")
+  endif()
+  # The release's part of a build folder where nothing is built yet: it builds no test.
   add_test(NAME package_builds_no_test
-    COMMAND sh ${_package_tests}/check-cpack-builds-no-test.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
-            ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-probe)
+    COMMAND sh ${_package_tests}/check-release-builds-no-test.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
+            ${CMAKE_BINARY_DIR}/package-probe)
   set_tests_properties(package_builds_no_test PROPERTIES TIMEOUT 900)
 else()
-  message(STATUS "No host package: it needs the Java part (java/), which this build leaves out")
+  message(STATUS "No release jars from this build: it needs the Java part (java/), which it leaves out")
 endif()
-
-include(CPack)

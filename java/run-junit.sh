@@ -4,7 +4,8 @@
 # on, so the output is searched for the lines that start them.
 #
 # Usage: run-junit.sh BIN CLASSPATH [LAUNCHER-OPTION...]
-#   BIN        the build's bin folder: java.library.path, and first on LD_LIBRARY_PATH
+#   BIN        the build's bin folder: java.library.path, first on LD_LIBRARY_PATH, and the libraries
+#              that lumapij.library and lumapij.simulation.library name
 #   CLASSPATH  the classes under test and the test classes, separated by ':'; they go on the JVM's own
 #              class path, because threads attached from native code find classes through it
 #   LAUNCHER-OPTION  selectors and filters for the console launcher, e.g.
@@ -56,9 +57,14 @@ trap 'exit 130' INT TERM
 
 LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export LD_LIBRARY_PATH
+# The libraries the tests drive are the build's own in BIN, beside the trace and control libraries: the
+# properties name them, since the copies in jars on the class path come before java.library.path.
+libraries=
+[ -f "$bin/liblumapij.so" ] && libraries="-Dlumapij.library=$bin/liblumapij.so"
+[ -f "$bin/liblumapisim.so" ] && libraries="$libraries -Dlumapij.simulation.library=$bin/liblumapisim.so"
 
-# shellcheck disable=SC2086  # LUMAPIJ_JVM_OPTS is a list of options
-"$java" -Xcheck:jni -Djava.library.path="$bin" \
+# shellcheck disable=SC2086  # LUMAPIJ_JVM_OPTS and libraries are lists of options
+"$java" -Xcheck:jni -Djava.library.path="$bin" $libraries \
   -Dlumapij.test.bin="$bin" -Dlumapij.test.classpath="$classpath" -Dlumapij.test.runner="$runner" \
   ${LUMAPIJ_JVM_OPTS:-} \
   -cp "$classpath:$console" org.junit.platform.console.ConsoleLauncher \

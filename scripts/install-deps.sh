@@ -24,10 +24,11 @@ case $profile in
     # clang and libclang-rt-14-dev (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer): the fuzz target.
     # locales: the locales Wine takes its ANSI code page from, compiled into the build for the code-page tests.
     # maven and its Debian plugins (settings-debian.xml; compiler, resources, jar, surefire): the test that
-    # builds a user's project against the release's Maven layout, offline.
+    # builds a user's project against the release's Maven layout offline, following the README (install
+    # and deploy: its install:install-file and deploy:deploy-file).
     packages+=(g++-mingw-w64-i686 wine wine32:i386 clang libclang-rt-14-dev locales
       maven maven-debian-helper libmaven-compiler-plugin-java libmaven-resources-plugin-java
-      libmaven-jar-plugin-java libsurefire-java)
+      libmaven-jar-plugin-java libsurefire-java libmaven-install-plugin-java libmaven-deploy-plugin-java)
     # tmux: a terminal of a chosen size, in which the demo's screen is tested.
     packages+=(tmux)
     ;;

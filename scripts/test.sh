@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds both targets and runs every test: the C++ tests on the host, the same C++ tests under 32-bit
-# Wine, the Java tests on the real JVM under -Xcheck:jni, the host C++ tests with ASan+UBSan and with
-# ThreadSanitizer, and a fuzz run. Ends with one summary line.
+# Wine, the Java tests on the real JVM under -Xcheck:jni, the release assembled from both builds, the
+# host C++ tests with ASan+UBSan and with ThreadSanitizer, and a fuzz run. Ends with one summary line.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}
@@ -21,7 +21,11 @@ have_libfuzzer() {  # clang++ links a libFuzzer target
 }
 
 set -e
-cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The host build's tests assemble the release from the host and the win32 build (built below, before
+# any test runs) and check its jars for both platforms, rather than building them once more.
+cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMAPIJ_PLATFORM_BUILDS="windows-x86=$build/win32" \
+  -DLUMAPIJ_SIMULATION_PLATFORMS="linux-x86_64;windows-x86" >/dev/null
 cmake --build "$build/host" -j "$jobs"
 cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw32.cmake" >/dev/null

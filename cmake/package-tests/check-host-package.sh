@@ -1,17 +1,16 @@
 #!/bin/sh
-# Makes the host package, unpacks it and checks it: its files, libraries that find each other in their
-# own folder, jars whose classes load and that carry the libraries, the Maven layout with its POM, and
-# the demo running from the package alone for two seconds.
-# Usage: check-host-package.sh CPACK CPACK_CONFIG JAVA JARCHECK_JAVA
+# Unpacks the release's Linux archive and checks it: its files, libraries that find each other in their
+# own folder, jars whose classes load and that carry the libraries, the Maven layout of both artifacts
+# with their POMs, and the demo running from the package alone for two seconds.
+# Usage: check-host-package.sh RELEASE JAVA JARCHECK_JAVA
 set -eu
-cpack=$1 config=$2 java=$3 jarcheck=$4
+release=$1 java=$2 jarcheck=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumapij-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "check-host-package: $*" >&2; exit 1; }
 
-"$cpack" --config "$config" -G TGZ -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
-set -- "$work"/out/lumapij-*.tar.gz
-[ -f "$1" ] || fail "no lumapij-*.tar.gz in $(ls "$work/out")"
+set -- "$release"/lumapij-*-Linux.tar.gz
+[ -f "$1" ] || fail "no lumapij-*-Linux.tar.gz in $(ls "$release")"
 mkdir "$work/unpacked"
 tar -xzf "$1" -C "$work/unpacked"
 dir="$work/unpacked/$(ls "$work/unpacked")"
@@ -23,6 +22,10 @@ for file in README.md lib/liblumapij.so lib/libwin32emu.so lib/liblumapi.so lib/
             maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version-sources.jar \
             maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version-javadoc.jar \
             maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version.pom \
+            maven/com/Korvex/Airvane/lumapij-simulation/$version/lumapij-simulation-$version.jar \
+            maven/com/Korvex/Airvane/lumapij-simulation/$version/lumapij-simulation-$version-sources.jar \
+            maven/com/Korvex/Airvane/lumapij-simulation/$version/lumapij-simulation-$version-javadoc.jar \
+            maven/com/Korvex/Airvane/lumapij-simulation/$version/lumapij-simulation-$version.pom \
             docs/scenario-format.md docs/simulation.md docs/examples/delivery-round.scenario; do
   [ -f "$dir/$file" ] || fail "the package lacks $file"
 done
@@ -40,15 +43,26 @@ for lib in libwin32emu.so liblumapi.so liblumapij.so; do
 done
 in_jar "$dir/java/lumapij-simulation.jar" liblumapisim.so | cmp -s - "$dir/lib/liblumapisim.so" ||
   fail "lumapij-simulation.jar does not carry lib/liblumapisim.so"
-cmp -s "$dir/java/lumapij.jar" "$dir/maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version.jar" ||
-  fail "the Maven layout's jar is not java/lumapij.jar"
-pom=$dir/maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version.pom
-for element in '<groupId>com.Korvex.Airvane</groupId>' '<artifactId>lumapij</artifactId>' "<version>$version</version>"; do
-  grep -qF "$element" "$pom" || fail "the POM lacks $element"
+for artifact in lumapij lumapij-simulation; do
+  maven=$dir/maven/com/Korvex/Airvane/$artifact/$version
+  cmp -s "$dir/java/$artifact.jar" "$maven/$artifact-$version.jar" ||
+    fail "the Maven layout's $artifact jar is not java/$artifact.jar"
+  pom=$maven/$artifact-$version.pom
+  for element in '<groupId>com.Korvex.Airvane</groupId>' "<artifactId>$artifact</artifactId>" "<version>$version</version>"; do
+    grep -qF "$element" "$pom" || fail "the POM of $artifact lacks $element"
+  done
+  unjar "$maven/$artifact-$version-sources.jar"
+  [ -n "$(find "$work/jar" -name '*.java')" ] || fail "the sources jar of $artifact holds no source"
 done
-grep -q '<dependenc' "$pom" && fail "the POM has dependencies"
+grep -q '<dependenc' "$dir/maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version.pom" && fail "lumapij's POM has dependencies"
+# The simulation depends on the API of its own version, and on nothing else.
+sim_pom=$dir/maven/com/Korvex/Airvane/lumapij-simulation/$version/lumapij-simulation-$version.pom
+[ "$(grep -c '<dependency>' "$sim_pom")" -eq 1 ] && grep -qF '<artifactId>lumapij</artifactId>' "$sim_pom" ||
+  fail "lumapij-simulation's POM does not depend on lumapij alone"
 unjar "$dir/maven/com/Korvex/Airvane/lumapij/$version/lumapij-$version-javadoc.jar"
 [ -f "$work/jar/com/Korvex/Airvane/API/eWirelessAPI.html" ] || fail "the javadoc jar has no page of eWirelessAPI"
+unjar "$dir/maven/com/Korvex/Airvane/lumapij-simulation/$version/lumapij-simulation-$version-javadoc.jar"
+[ -f "$work/jar/com/Korvex/Airvane/API/simulation/Simulation.html" ] || fail "the simulation's javadoc jar has no page of Simulation"
 
 # The class loads (and so loads its library) into a cache folder of this test's own.
 cache="-Dlumapij.cache.dir=$work/cache"
@@ -59,9 +73,11 @@ nm -D --defined-only "$dir/lib/liblumapisim.so" | sed -n 's/.* T \(Java_.*\)$/\1
 cmp -s "$work/sim-natives.txt" "$work/sim-exports.txt" ||
   fail "liblumapisim.so exports $(tr '\n' ' ' <"$work/sim-exports.txt"), Simulation's natives are $(tr '\n' ' ' <"$work/sim-natives.txt")"
 
-# The demo from the package alone: nothing of the build on the library path.
+# The demo from the package alone, on the package's lib/ (the jars' own copies are the loading test's):
+# nothing of the build on the library path.
 cd "$work"
-env -u LD_LIBRARY_PATH "$java" -Xcheck:jni "$cache" -Djava.library.path="$dir/lib" -jar "$dir/java/lumapij-demo.jar" \
+env -u LD_LIBRARY_PATH "$java" -Xcheck:jni "$cache" -Dlumapij.library="$dir/lib/liblumapij.so" \
+  -Dlumapij.simulation.library="$dir/lib/liblumapisim.so" -jar "$dir/java/lumapij-demo.jar" \
   --seconds 2 >"$work/demo.log" 2>&1 || { cat "$work/demo.log" >&2; fail "the demo from the package failed"; }
 grep -q "^lumapij library: $dir/lib/liblumapij.so$" "$work/demo.log" || { cat "$work/demo.log" >&2; fail "the demo did not load the package's library"; }
 grep -q "SignalStrength" "$work/demo.log" || { cat "$work/demo.log" >&2; fail "the demo showed no signal"; }

@@ -2,6 +2,7 @@ package com.Korvex.Airvane.API;
 
 import java.io.IOException;
 import java.io.InputStream;
+import java.net.URL;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AtomicMoveNotSupportedException;
 import java.nio.file.Files;
@@ -25,7 +26,11 @@ import java.util.Locale;
  * this moment, and Windows refuses to replace a loaded DLL. A missing or damaged file is written under a
  * temporary name in the same folder and renamed into place, so that no JVM ever loads half a file; two
  * JVMs starting at once write the same bytes and either rename wins. Where the cache folder cannot be
- * written, the set goes to a fresh temporary folder instead.
+ * written, or is not private to this user (see {@link PrivateFolders}), the set goes to a fresh
+ * temporary folder instead.
+ *
+ * <p>Only a private folder makes the content check mean anything: in a folder that another user can
+ * write, a file checked here could be swapped before the JVM loads it.
  */
 final class LibraryCache {
     /** Names the cache folder instead of the per-user default (see {@link #defaultRoot}). */
@@ -100,37 +105,48 @@ final class LibraryCache {
     static Placed place(Path root, List<Entry> set) throws IOException {
         Path folder = root.resolve(hash(set));
         try {
-            Files.createDirectories(folder);
+            PrivateFolders owner = PrivateFolders.ofThisUser();
+            folder = owner.make(root, true).resolve(hash(set));
+            owner.make(folder, false);
             for (Entry entry : set) {
-                placeFile(folder, entry);
+                placeFile(owner, folder, entry);
             }
             return new Placed(folder, null);
+        } catch (PrivateFolders.NotPrivateException e) {
+            return placeInTemporaryFolder(set, e.getMessage());
         } catch (IOException | SecurityException e) {
-            String reason = "cannot write the cache folder " + folder + " (" + e + ")";
-            Path fresh;
-            try {
-                fresh = Files.createTempDirectory("lumapij-");
-                for (Entry entry : set) {
-                    placeFile(fresh, entry);
-                }
-            } catch (IOException | SecurityException second) {
-                throw new IOException(reason + ", nor a temporary folder (" + second + ")", second);
-            }
-            // Files of a loaded library cannot be deleted on Windows while it runs; elsewhere they can.
-            fresh.toFile().deleteOnExit();
-            for (Entry entry : set) {
-                fresh.resolve(entry.name).toFile().deleteOnExit();
-            }
-            return new Placed(fresh, reason);
+            return placeInTemporaryFolder(set, "cannot write the cache folder " + folder + " (" + e + ")");
         }
     }
 
-    /** Reads the resource {@code name} beside {@code anchor} whole, or returns null when there is none. */
-    static byte[] readResource(Class<?> anchor, String name) throws IOException {
-        try (InputStream in = anchor.getResourceAsStream(name)) {
-            if (in == null) {
-                return null;
+    private static Placed placeInTemporaryFolder(List<Entry> set, String reason) throws IOException {
+        Path fresh;
+        try {
+            // Made for this process alone: only its owner can write it (the default of temporary folders).
+            fresh = Files.createTempDirectory("lumapij-");
+            for (Entry entry : set) {
+                placeFile(null, fresh, entry);
             }
+        } catch (IOException | SecurityException second) {
+            throw new IOException(reason + ", nor a temporary folder (" + second + ")", second);
+        }
+        // Files of a loaded library cannot be deleted on Windows while it runs; elsewhere they can.
+        fresh.toFile().deleteOnExit();
+        for (Entry entry : set) {
+            fresh.resolve(entry.name).toFile().deleteOnExit();
+        }
+        return new Placed(fresh, reason);
+    }
+
+    /** Reads {@code url} whole, or returns null when there is nothing there. */
+    static byte[] read(URL url) throws IOException {
+        InputStream opened;
+        try {
+            opened = url.openStream();
+        } catch (java.io.FileNotFoundException | java.nio.file.NoSuchFileException e) {
+            return null;
+        }
+        try (InputStream in = opened) {
             java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
             byte[] buffer = new byte[65536];
             for (int n; (n = in.read(buffer)) > 0;) {
@@ -152,9 +168,11 @@ final class LibraryCache {
         return Collections.unmodifiableList(names);
     }
 
-    private static void placeFile(Path folder, Entry entry) throws IOException {
+    /** {@code owner} null: the folder is new and this process's own, so its files are too. */
+    private static void placeFile(PrivateFolders owner, Path folder, Entry entry) throws IOException {
         Path target = folder.resolve(entry.name);
-        if (holds(target, entry.content)) {
+        // A file that someone else could still write is no good copy, whatever it holds now.
+        if (holds(target, entry.content) && (owner == null || owner.isPrivateFile(target))) {
             return;
         }
         Path temporary = Files.createTempFile(folder, "." + entry.name + ".", ".part");

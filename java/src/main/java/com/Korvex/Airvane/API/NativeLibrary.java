@@ -1,16 +1,12 @@
 package com.Korvex.Airvane.API;
 
-import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
-import java.io.InputStream;
 import java.net.URL;
 import java.nio.file.Path;
 import java.util.ArrayList;
-import java.util.Enumeration;
-import java.util.LinkedHashSet;
+import java.util.Collections;
 import java.util.List;
-import java.util.Set;
 import java.util.logging.Level;
 import java.util.logging.Logger;
 
@@ -21,13 +17,19 @@ import java.util.logging.Logger;
  * <ol>
  * <li>the file that the system property {@value #PATH_PROPERTY} names; when it is set, no other place is
  * tried, so that the file a program asks for is the one it gets;</li>
- * <li>{@code lumapij} on {@code java.library.path};</li>
- * <li>the copy in the jars, {@code /com/Korvex/Airvane/API/native/<os>-<arch>/}: the files listed there in
- * {@value #INDEX} (by every jar on the class path that has one, the libraries that lumapij needs before
- * it) are put into the per-user cache folder (see {@link LibraryCache}) and lumapij is loaded from
- * there; the libraries find each other in their own folder.</li>
+ * <li>the jar's own copy, {@code /com/Korvex/Airvane/API/native/<os>-<arch>/}: the files listed there in
+ * {@value #LIST} (the libraries that lumapij needs before it, lumapij last) are put into the per-user
+ * cache folder (see {@link LibraryCache}) and lumapij is loaded from there; the libraries find each other
+ * in their own folder;</li>
+ * <li>{@code lumapij} on {@code java.library.path}, only when no jar carries lumapij for this platform,
+ * so that an old library on the search path (on Windows: on {@code PATH}) never wins over the jar's.</li>
  * </ol>
- * A failure is kept rather than thrown, so that the value classes and the listener dispatch stay usable
+ * Whatever place gave it, the loaded library must report the version of these classes
+ * ({@link #nativeVersion}); another version fails here, at load, with both versions and the file: the
+ * initialiser throws {@link UnsatisfiedLinkError}, so that {@link eWirelessAPI} cannot be used with it (as
+ * JNA's classes refuse a native library of another version).
+ *
+ * <p>A failure is kept rather than thrown, so that the value classes and the listener dispatch stay usable
  * without the library; the natives then throw {@link UnsatisfiedLinkError} when called. Its message names
  * every place tried, why each one failed, and what to do; it is also logged (logger
  * {@code com.Korvex.Airvane.API}, level WARNING).
@@ -35,8 +37,11 @@ import java.util.logging.Logger;
 final class NativeLibrary {
     static final String NAME = "lumapij";
     static final String PATH_PROPERTY = "lumapij.library";
-    /** The list of a jar's libraries in its platform folder. */
-    static final String INDEX = "libraries.txt";
+    /** The list of the API jar's libraries in its platform folder; the simulation's jar has a list of its own. */
+    static final String LIST = "lumapij.libraries";
+
+    /** The version of these classes, which the native library must report. */
+    static final String VERSION = BuildVersion.VERSION;
 
     private static final Logger logger = Logger.getLogger("com.Korvex.Airvane.API");
 
@@ -50,6 +55,11 @@ final class NativeLibrary {
         error = attempt.failure();
         if (error != null) {
             logger.log(Level.WARNING, error.getMessage());
+            if (attempt.mismatch != null) {
+                // A library of another version is loaded and bound to this class loader: its natives
+                // would be called. So the classes that would call them fail to initialise, here, at load.
+                throw error;
+            }
         } else if (attempt.brokenFiles > 0) {
             logger.log(Level.WARNING, "lumapij loaded from " + location + " after these failed: "
                     + String.join("; ", attempt.failures));
@@ -58,6 +68,9 @@ final class NativeLibrary {
 
     private NativeLibrary() {
     }
+
+    /** The version that the native library was built as; it must be that of these classes. */
+    private static native String nativeVersion();
 
     /** Forces the class initialiser, and so the one attempt to load. */
     static void touch() {
@@ -75,6 +88,60 @@ final class NativeLibrary {
         return location;
     }
 
+    /**
+     * Puts the files that the first jar with a list named {@code listName} for this platform lists into a
+     * cache folder of their own (named by their content) and returns them, in the listed order; empty when
+     * no jar on {@code loader}'s path has such a list. The files are read beside the list, so that a
+     * merged jar and a jar on the module path give the same.
+     */
+    static List<Path> unpack(ClassLoader loader, String listName) throws IOException {
+        String folder = NativePlatform.current().resourceFolder();
+        List<LibraryCache.Entry> set = jarSet(loader, folder, listName);
+        if (set == null) {
+            return Collections.emptyList();
+        }
+        Path placed = place(set);
+        List<Path> files = new ArrayList<>();
+        for (LibraryCache.Entry entry : set) {
+            files.add(placed.resolve(entry.name));
+        }
+        return files;
+    }
+
+    private static Path place(List<LibraryCache.Entry> set) throws IOException {
+        LibraryCache.Placed result = LibraryCache.place(LibraryCache.defaultRoot(), set);
+        if (result.cacheFailure != null) {
+            logger.log(Level.WARNING, "lumapij's libraries go to " + result.folder + ": " + result.cacheFailure);
+        }
+        return result.folder;
+    }
+
+    /** The files of the first list {@code listName} in {@code folder}, read beside it; null when none. */
+    private static List<LibraryCache.Entry> jarSet(ClassLoader loader, String folder, String listName)
+            throws IOException {
+        if (loader == null) {
+            loader = ClassLoader.getSystemClassLoader();
+        }
+        URL list = loader.getResource(folder.substring(1) + listName);
+        if (list == null) {
+            return null;
+        }
+        byte[] names = LibraryCache.read(list);
+        if (names == null) {
+            throw new IOException("cannot read " + list);
+        }
+        List<LibraryCache.Entry> set = new ArrayList<>();
+        for (String name : LibraryCache.indexNames(names)) {
+            URL file = new URL(list, name);
+            byte[] content = LibraryCache.read(file);
+            if (content == null) {
+                throw new IOException(list + " lists " + name + ", which is not beside it");
+            }
+            set.add(new LibraryCache.Entry(name, content));
+        }
+        return set;
+    }
+
     /** One pass over the places; records what each one gave. */
     private static final class Attempt {
         private final NativePlatform platform;
@@ -85,8 +152,14 @@ final class NativeLibrary {
         String location = fileName;
         private boolean loaded;
         private boolean locationFound;
+        /** Whether a jar has lumapij for this platform, which then keeps java.library.path out. */
+        private boolean jarCarriesLibrary;
         /** How many files were found that did not load. */
         int brokenFiles;
+        /** Why the loaded library is not the classes' own, or null. */
+        String mismatch;
+        /** Whether another class loader of this process holds lumapij already. */
+        private boolean otherLoader;
 
         Attempt(NativePlatform platform) {
             this.platform = platform;
@@ -109,8 +182,10 @@ final class NativeLibrary {
                 return;
             }
             failures.add("the system property " + PATH_PROPERTY + ": not set");
-            if (!tryLibraryPath()) {
-                tryJars();
+            if (!tryJars() && !jarCarriesLibrary) {
+                tryLibraryPath();
+            } else if (!loaded) {
+                failures.add("java.library.path: not searched, the jar carries lumapij for " + platform.id);
             }
         }
 
@@ -132,25 +207,25 @@ final class NativeLibrary {
 
         private boolean tryJars() {
             String folder = platform.resourceFolder();
-            String place = "the jars' copy (" + folder + fileName + ")";
+            String place = "the jar's copy (" + folder + fileName + ")";
             List<LibraryCache.Entry> set;
             try {
-                set = jarSet(folder);
+                set = jarSet(NativeLibrary.class.getClassLoader(), folder, LIST);
             } catch (IOException | SecurityException | IllegalArgumentException e) {
                 failures.add(place + ": cannot read it from the class path (" + e + ")");
                 return false;
             }
-            if (set == null) {
-                failures.add(place + ": no jar on the class path carries lumapij for " + platform.id);
+            if (set == null || !set.get(set.size() - 1).name.equals(fileName)) {
+                failures.add(place + ": no jar on the class path carries lumapij for " + platform.id
+                        + (platform.id.equals("windows-x86_64")
+                                ? " (a release without the 64-bit service host has lumapij for 32-bit Java only)"
+                                : ""));
                 return false;
             }
+            jarCarriesLibrary = true;
             Path placed;
             try {
-                LibraryCache.Placed result = LibraryCache.place(LibraryCache.defaultRoot(), set);
-                if (result.cacheFailure != null) {
-                    logger.log(Level.WARNING, "lumapij's libraries go to " + result.folder + ": " + result.cacheFailure);
-                }
-                placed = result.folder;
+                placed = place(set);
             } catch (IOException | SecurityException e) {
                 failures.add(place + ": cannot write its files to a folder (" + e.getMessage() + ")");
                 return false;
@@ -158,46 +233,41 @@ final class NativeLibrary {
             return tryLoad(place, placed.resolve(fileName).toString());
         }
 
-        /** The libraries that the jars list for this platform, lumapij last; null when none carries lumapij. */
-        private List<LibraryCache.Entry> jarSet(String folder) throws IOException {
-            ClassLoader loader = NativeLibrary.class.getClassLoader();
-            if (loader == null) {
-                loader = ClassLoader.getSystemClassLoader();
-            }
-            Set<String> names = new LinkedHashSet<>();
-            for (Enumeration<URL> indexes = loader.getResources(folder.substring(1) + INDEX);
-                    indexes.hasMoreElements();) {
-                try (InputStream in = indexes.nextElement().openStream()) {
-                    names.addAll(LibraryCache.indexNames(readAll(in)));
-                }
-            }
-            if (!names.remove(fileName)) {
-                return null;
-            }
-            names.add(fileName);  // after everything it may need
-            List<LibraryCache.Entry> set = new ArrayList<>();
-            for (String name : names) {
-                byte[] content = LibraryCache.readResource(NativeLibrary.class, folder + name);
-                if (content == null) {
-                    throw new IOException("the jars list " + name + " but none holds " + folder + name);
-                }
-                set.add(new LibraryCache.Entry(name, content));
-            }
-            return set;
-        }
-
         private boolean tryLoad(String place, String file) {
             noteLocation(file);
             try {
                 System.load(file);
-                location = file;
-                loaded = true;
-                return true;
             } catch (UnsatisfiedLinkError | SecurityException e) {
-                failures.add(place + ": " + file + " did not load (" + e.getMessage() + ")");
+                String message = String.valueOf(e.getMessage());
+                if (message.contains("already loaded in another classloader")) {
+                    otherLoader = true;
+                    failures.add(place + ": " + file + " is already loaded by another class loader of this"
+                            + " process, and a native library can belong to one class loader only");
+                } else {
+                    failures.add(place + ": " + file + " did not load (" + message + ")");
+                }
                 brokenFiles++;
                 return false;
             }
+            String version;
+            try {
+                version = nativeVersion();
+            } catch (UnsatisfiedLinkError e) {
+                version = null;
+            }
+            if (!VERSION.equals(version)) {
+                mismatch = "the native library " + file + " is version "
+                        + (version == null ? "unknown (it reports none: a build from before libraries reported theirs)"
+                                : version)
+                        + ", and the classes of lumapij are version " + VERSION
+                        + "; they work only together with their own library";
+                failures.add(place + ": " + file + " loaded, but it is another version (" + mismatch + ")");
+                location = file;
+                return true;  // loaded: nothing else can be loaded into this class loader under its name
+            }
+            location = file;
+            loaded = true;
+            return true;
         }
 
         private void noteLocation(String file) {
@@ -211,6 +281,11 @@ final class NativeLibrary {
             if (loaded) {
                 return null;
             }
+            if (mismatch != null) {
+                return new UnsatisfiedLinkError("cannot use the native library " + NAME + ": " + mismatch
+                        + ". What to do: remove that file, or name lumapij's own with -D" + PATH_PROPERTY
+                        + "=<file>, or leave the choice to the jar.");
+            }
             StringBuilder text = new StringBuilder("cannot load the native library " + NAME);
             if (platform.impossible != null) {
                 text.append(": ").append(platform.impossible);
@@ -221,7 +296,12 @@ final class NativeLibrary {
             }
             text.append("\nWhat to do: ");
             if (platform.impossible != null) {
-                text.append("start the program with a 32-bit Java runtime for Windows (x86).");
+                text.append(platform.whatToRun).append('.');
+            } else if (otherLoader) {
+                text.append("one class loader per process may hold lumapij: put the lumapij jar in a class loader"
+                        + " that the applications share (the application class path, an application server's"
+                        + " shared library folder, a plug-in host's parent loader) rather than in each"
+                        + " application's own.");
             } else {
                 text.append("put the lumapij jar that carries the library for ").append(platform.id)
                         .append(" on the class path, or add the folder that holds ").append(fileName)
@@ -235,15 +315,6 @@ final class NativeLibrary {
             }
             return new UnsatisfiedLinkError(text.toString());
         }
-    }
-
-    private static byte[] readAll(InputStream in) throws IOException {
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        byte[] buffer = new byte[8192];
-        for (int n; (n = in.read(buffer)) > 0;) {
-            out.write(buffer, 0, n);
-        }
-        return out.toByteArray();
     }
 
     private static String absolute(File file) {

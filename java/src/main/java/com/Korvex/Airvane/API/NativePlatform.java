@@ -15,11 +15,14 @@ final class NativePlatform {
     final boolean windows;
     /** Why no lumapij can load on this JVM whatever is tried, or null when it may. */
     final String impossible;
+    /** The Java runtime to run instead, when {@link #impossible}. */
+    final String whatToRun;
 
-    private NativePlatform(String id, boolean windows, String impossible) {
+    private NativePlatform(String id, boolean windows, String impossible, String whatToRun) {
         this.id = id;
         this.windows = windows;
         this.impossible = impossible;
+        this.whatToRun = whatToRun;
     }
 
     static NativePlatform current() {
@@ -42,14 +45,18 @@ final class NativePlatform {
         }
         String arch = arch(osArch.toLowerCase(Locale.ROOT));
         boolean windows = os.equals("windows");
-        String impossible = null;
-        if (windows && (!arch.equals("x86") || dataModel.equals("64"))) {
-            impossible = "this is a 64-bit Java runtime (os.arch " + osArch + ", sun.arch.data.model "
-                    + (dataModel.isEmpty() ? "unknown" : dataModel) + "), and lumapij.dll is a 32-bit Windows"
-                    + " DLL, which only a 32-bit Java runtime can load: run the program on a 32-bit (x86)"
-                    + " Java runtime";
+        if (windows && arch.equals("x86") && dataModel.equals("64")) {
+            arch = "x86_64";  // a 64-bit JVM that names its architecture x86 still runs 64-bit code
         }
-        return new NativePlatform(os + "-" + arch, windows, impossible);
+        String impossible = null;
+        String whatToRun = null;
+        if (windows && !arch.equals("x86") && !arch.equals("x86_64")) {
+            impossible = "this Java runtime runs " + arch + " code (os.arch " + osArch + ", sun.arch.data.model "
+                    + (dataModel.isEmpty() ? "unknown" : dataModel) + "), and lumapij.dll is built for 32-bit"
+                    + " (x86) and 64-bit (x86_64) Java runtimes only";
+            whatToRun = "start the program with an x86 or x86_64 Java runtime, which Windows runs on this machine too";
+        }
+        return new NativePlatform(os + "-" + arch, windows, impossible, whatToRun);
     }
 
     /** The folder in the jars that holds this platform's libraries. */

@@ -65,9 +65,13 @@ import java.util.logging.Level;
  * the loader can be collected and the native library unloaded.
  *
  * <p>Loading. The class loads the native library when it is initialised: the file that the system
- * property {@code lumapij.library} names, else {@code lumapij} from {@code java.library.path}, else the
- * copy that the jar carries, extracted once into a per-user cache folder. If that fails the class still
- * works without it (value classes, listeners, the {@code fire_eMsg_} methods), and every native throws
+ * property {@code lumapij.library} names, else the copy that the jar carries, extracted once into a
+ * per-user cache folder that only its user can write, else (where no jar carries one for this platform)
+ * {@code lumapij} from {@code java.library.path}. A library of another version than these classes makes
+ * the initialisation fail with {@link UnsatisfiedLinkError}, naming both versions. One class loader per
+ * process can hold the library: put the jar in a loader that the applications share. If loading fails
+ * otherwise the class still works without it (value classes, listeners, the {@code fire_eMsg_} methods),
+ * and every native throws
  * {@link UnsatisfiedLinkError}; {@link #libraryError} says which places were tried and why each failed,
  * and {@link #requireLibrary} stops a program that needs it.
  */

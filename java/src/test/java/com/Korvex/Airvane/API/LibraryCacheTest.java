@@ -12,7 +12,10 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.LinkOption;
 import java.nio.file.attribute.BasicFileAttributes;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.nio.file.attribute.UserPrincipal;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -25,9 +28,11 @@ import java.util.concurrent.TimeUnit;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
 
+import org.junit.jupiter.api.Assumptions;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.ValueSource;
 
 /** How a library set goes from the jars into the cache folder: once, whole, and never over a good file. */
@@ -125,6 +130,145 @@ class LibraryCacheTest {
                 Files.deleteIfExists(placed.folder.resolve(e.name));
             }
             Files.deleteIfExists(placed.folder);
+        }
+    }
+
+    /** Removes a temporary folder that a placing fell back to. */
+    private static void removeFallback(LibraryCache.Placed placed) throws IOException {
+        for (LibraryCache.Entry e : SET) {
+            Files.deleteIfExists(placed.folder.resolve(e.name));
+        }
+        Files.deleteIfExists(placed.folder);
+    }
+
+    private static String mode(Path path) throws IOException {
+        return PosixFilePermissions.toString(Files.getPosixFilePermissions(path, LinkOption.NOFOLLOW_LINKS));
+    }
+
+    /** Cache folders that another user could write, at the root or at the set's own folder. */
+    @ParameterizedTest(name = "{0} {1}")
+    @CsvSource({
+        "root, rwxrwxrwx",
+        "root, rwxrwxr-x",
+        "root, rwx---rwx",
+        "hash, rwxr-xrwx",
+        "hash, rwxrwx---",
+    })
+    void aFolderThatOthersCanWriteIsNotUsed(String which, String permissions) throws IOException {
+        Path cache = root.resolve("cache");
+        Files.createDirectory(cache);
+        Path folder = which.equals("root") ? cache : cache.resolve(LibraryCache.hash(SET));
+        Files.createDirectories(folder);
+        Files.setPosixFilePermissions(folder, PosixFilePermissions.fromString(permissions));
+        LibraryCache.Placed placed = LibraryCache.place(cache, SET);
+        try {
+            assertNotNull(placed.cacheFailure, "placed into " + placed.folder);
+            assertTrue(placed.cacheFailure.contains("is not private to") && placed.cacheFailure.contains(permissions),
+                    placed.cacheFailure);
+            assertTrue(!placed.folder.startsWith(cache), placed.folder.toString());
+            assertEquals("rwx------", mode(placed.folder));
+            assertHoldsSet(placed.folder);
+        } finally {
+            removeFallback(placed);
+        }
+    }
+
+    @Test
+    void aFolderOfAnotherUserIsNotUsed() throws IOException {
+        UserPrincipal nobody;
+        Path cache = root.resolve("cache");
+        Files.createDirectory(cache);
+        try {
+            nobody = cache.getFileSystem().getUserPrincipalLookupService().lookupPrincipalByName("nobody");
+            Files.setOwner(cache, nobody);
+        } catch (IOException | UnsupportedOperationException e) {
+            Assumptions.abort("this user cannot give a folder to nobody (" + e + "); root can");
+            return;
+        }
+        LibraryCache.Placed placed = LibraryCache.place(cache, SET);
+        try {
+            assertNotNull(placed.cacheFailure);
+            assertTrue(placed.cacheFailure.contains("it belongs to nobody"), placed.cacheFailure);
+            assertTrue(!placed.folder.startsWith(cache));
+        } finally {
+            removeFallback(placed);
+        }
+    }
+
+    @Test
+    void foldersMadeOnTheWayAreTheUsersAlone() throws IOException {
+        Path cache = root.resolve("a").resolve("b").resolve("cache");
+        LibraryCache.Placed placed = LibraryCache.place(cache, SET);
+        assertNull(placed.cacheFailure);
+        for (Path folder : Arrays.asList(root.resolve("a"), root.resolve("a/b"), cache, placed.folder)) {
+            assertEquals("rwx------", mode(folder), folder.toString());
+        }
+    }
+
+    /**
+     * Threads placing at once into a cache whose folders do not exist yet, each after a random pause
+     * (seed printed): every one places into the one folder, all folders made are the user's alone.
+     */
+    @Test
+    void threadsMakingTheFoldersAtOnceAllGetThePrivateFolder() throws Exception {
+        long seed = System.nanoTime();
+        System.out.println("threadsMakingTheFoldersAtOnceAllGetThePrivateFolder: seed " + seed);
+        java.util.Random random = new java.util.Random(seed);
+        for (int round = 0; round < 20; round++) {
+            Path cache = root.resolve("round" + round).resolve("x").resolve("cache");
+            int threads = 2 + random.nextInt(7);
+            CyclicBarrier start = new CyclicBarrier(threads);
+            ExecutorService pool = Executors.newFixedThreadPool(threads);
+            try {
+                List<Future<LibraryCache.Placed>> results = new ArrayList<>();
+                for (int i = 0; i < threads; i++) {
+                    long pauseNanos = random.nextInt(200_000);
+                    results.add(pool.submit(() -> {
+                        start.await();
+                        java.util.concurrent.locks.LockSupport.parkNanos(pauseNanos);
+                        return LibraryCache.place(cache, SET);
+                    }));
+                }
+                for (Future<LibraryCache.Placed> result : results) {
+                    LibraryCache.Placed placed = result.get(60, TimeUnit.SECONDS);
+                    assertNull(placed.cacheFailure, "seed " + seed + ": " + placed.cacheFailure);
+                    assertEquals(cache.resolve(LibraryCache.hash(SET)), placed.folder, "seed " + seed);
+                }
+            } finally {
+                pool.shutdownNow();
+            }
+            for (Path folder : Arrays.asList(root.resolve("round" + round), cache, cache.resolve(LibraryCache.hash(SET)))) {
+                assertEquals("rwx------", mode(folder), "seed " + seed + ": " + folder);
+            }
+            assertHoldsSet(cache.resolve(LibraryCache.hash(SET)));
+        }
+    }
+
+    @Test
+    void aGoodFileThatOthersCouldWriteIsReplaced() throws IOException {
+        Path folder = LibraryCache.place(root, SET).folder;
+        Path main = folder.resolve("libmain.so");
+        Files.setPosixFilePermissions(main, PosixFilePermissions.fromString("rw-rw-rw-"));
+        Object before = Files.readAttributes(main, BasicFileAttributes.class).fileKey();
+        assertEquals(folder, LibraryCache.place(root, SET).folder);
+        assertNotEquals(before, Files.readAttributes(main, BasicFileAttributes.class).fileKey(),
+                "a file that others can write was kept");
+        assertTrue(mode(main).charAt(4) != 'w' && mode(main).charAt(7) != 'w', mode(main));
+        assertHoldsSet(folder);
+    }
+
+    @Test
+    void aLinkInPlaceOfTheSetsFolderIsNotFollowed() throws IOException {
+        Path elsewhere = Files.createDirectory(root.resolve("elsewhere"));
+        Path cache = Files.createDirectory(root.resolve("cache"));
+        Files.createSymbolicLink(cache.resolve(LibraryCache.hash(SET)), elsewhere);
+        LibraryCache.Placed placed = LibraryCache.place(cache, SET);
+        try {
+            assertNotNull(placed.cacheFailure);
+            assertTrue(placed.cacheFailure.contains("is a link"), placed.cacheFailure);
+            assertEquals(Arrays.asList(), namesIn(elsewhere));
+        } finally {
+            removeFallback(placed);
         }
     }
 

@@ -17,9 +17,10 @@ class NativePlatformTest {
         "Windows 7,    x86,     32, windows-x86,   true",
         "Windows XP,   i386,    32, windows-x86,   true",
         "Windows Vista,i686,    '', windows-x86,   true",
-        "Windows 10,   amd64,   64, windows-x86_64,false",
+        // 64-bit Windows JVMs take the 64-bit lumapij.dll, which talks to the 32-bit service through its host.
+        "Windows 10,   amd64,   64, windows-x86_64,true",
         // A 64-bit JVM that names its architecture x86 still runs 64-bit code.
-        "Windows 10,   x86,     64, windows-x86,   false",
+        "Windows 10,   x86,     64, windows-x86_64,true",
         "Windows 11,   aarch64, 64, windows-aarch64,false",
         "Mac OS X,     aarch64, 64, macos-aarch64, true",
     })
@@ -31,9 +32,9 @@ class NativePlatformTest {
         if (loadable) {
             assertNull(platform.impossible);
         } else {
-            assertTrue(platform.impossible.contains("64-bit Java runtime")
-                    && platform.impossible.contains("32-bit")
+            assertTrue(platform.impossible.contains("32-bit (x86) and 64-bit (x86_64)")
                     && platform.impossible.contains("os.arch " + osArch), platform.impossible);
+            assertTrue(platform.whatToRun.contains("x86 or x86_64 Java runtime"), platform.whatToRun);
         }
     }
 }

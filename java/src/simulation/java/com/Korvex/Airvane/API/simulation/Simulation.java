@@ -1,5 +1,6 @@
 package com.Korvex.Airvane.API.simulation;
 
+import com.Korvex.Airvane.API.JarLibraries;
 import com.Korvex.Airvane.API.eWirelessAPI;
 
 import java.io.File;
@@ -50,6 +51,8 @@ public final class Simulation {
     private static final String LIBRARY = "lumapisim";
     /** The simulated service's file on Windows, in the simulation's own folder. */
     static final String WINDOWS_SERVICE = "lumapi.dll";
+    /** The list of the simulation's libraries in lumapij-simulation.jar's platform folder. */
+    private static final String LIST = "lumapij-simulation.libraries";
 
     private static final Object loadLock = new Object();
     private static boolean loaded;
@@ -152,11 +155,12 @@ public final class Simulation {
     }
 
     /**
-     * Loads lumapisim once; throws UnsatisfiedLinkError when it cannot. On Linux lumapij comes first, so
-     * that its failure, with its own places and reasons, is what a program sees when the bridge itself is
-     * missing; then lumapisim: the file that {@value #LIBRARY_PROPERTY} names if set, else the one beside
-     * the loaded lumapij (the jars' copies are put in one folder), else {@code java.library.path}. On
-     * Windows the simulation's folder comes first, as the class description says.
+     * Loads lumapisim once; throws UnsatisfiedLinkError when it cannot. Elsewhere than on Windows its
+     * place is: the file that {@value #LIBRARY_PROPERTY} names if set, else the jar's copy
+     * (lumapij-simulation.jar's list {@code lumapij-simulation.libraries} for this platform, put in a cache
+     * folder of its own), else {@code java.library.path}; lumapij's failure, with its own places and
+     * reasons, is what a program sees when the bridge itself is missing. On Windows the simulation's
+     * folder comes first, as the class description says.
      *
      * @throws IllegalStateException on Windows, when lumapij.dll was loaded before, bound to another
      *         {@code lumapi.dll}: the simulation can then no longer be the service the bridge talks to
@@ -171,23 +175,22 @@ public final class Simulation {
                 loaded = true;
                 return;
             }
-            eWirelessAPI.requireLibrary();
             String fileName = System.mapLibraryName(LIBRARY);
             List<String> failures = new ArrayList<>();
             String named = System.getProperty(LIBRARY_PROPERTY);
             if (named != null && !named.isEmpty()) {
+                eWirelessAPI.requireLibrary();
                 tryLoad("the system property " + LIBRARY_PROPERTY, new File(named), failures);
             } else {
                 failures.add("the system property " + LIBRARY_PROPERTY + ": not set");
-                File beside = besideBridge();
-                if (beside == null) {
-                    failures.add("beside lumapij: its folder is not known (" + eWirelessAPI.libraryLocation() + ")");
-                } else if (!beside.isFile()) {
-                    failures.add("beside lumapij: no such file " + beside);
-                } else {
-                    tryLoad("beside lumapij", beside, failures);
+                List<Path> files = jarCopy(failures);
+                for (Path before : files.subList(0, Math.max(0, files.size() - 1))) {
+                    System.load(before.toString());
                 }
-                if (!loaded) {
+                eWirelessAPI.requireLibrary();
+                if (!files.isEmpty()) {
+                    tryLoad("the jar's copy", files.get(files.size() - 1).toFile(), failures);
+                } else {
                     String searchPath = System.getProperty("java.library.path", "");
                     try {
                         System.loadLibrary(LIBRARY);
@@ -224,6 +227,24 @@ public final class Simulation {
         return new UnsatisfiedLinkError(text.toString());
     }
 
+    /** The files of the jar's list for this platform, lumapisim last; empty (and why, in failures) if none. */
+    static List<Path> jarCopy(List<String> failures) {
+        String place = "the jar's copy (" + LIST + " for " + JarLibraries.platform() + ")";
+        try {
+            List<Path> files = JarLibraries.unpack(Simulation.class.getClassLoader(), LIST);
+            if (files.isEmpty()) {
+                failures.add(place + ": no jar on the class path has it");
+            } else if (!files.get(files.size() - 1).getFileName().toString().equals(System.mapLibraryName(LIBRARY))) {
+                failures.add(place + ": it does not end with " + System.mapLibraryName(LIBRARY));
+                return java.util.Collections.emptyList();
+            }
+            return files;
+        } catch (IOException | SecurityException e) {
+            failures.add(place + ": cannot put its files into a folder (" + e.getMessage() + ")");
+            return java.util.Collections.emptyList();
+        }
+    }
+
     private static void tryLoad(String place, File file, List<String> failures) {
         String path = file.getAbsolutePath();
         try {
@@ -232,13 +253,6 @@ public final class Simulation {
         } catch (UnsatisfiedLinkError e) {
             failures.add(place + ": " + path + " did not load (" + e.getMessage() + ")");
         }
-    }
-
-    /** lumapisim in the folder that lumapij was loaded from, or null when that is not known. */
-    private static File besideBridge() {
-        File bridge = new File(eWirelessAPI.libraryLocation());
-        File folder = bridge.getAbsoluteFile().getParentFile();
-        return bridge.isFile() && folder != null ? new File(folder, System.mapLibraryName(LIBRARY)) : null;
     }
 
     private static void on(long seed, byte[] scenario, String source) throws ScenarioException {

@@ -41,7 +41,7 @@ final class WindowsLoading {
     /**
      * The folder of the simulation's Windows files ({@code lumapi.dll} and {@code lumapisim.dll}), or null
      * with the reasons added to {@code failures}. It is the folder of the file that the system property
-     * {@value Simulation#LIBRARY_PROPERTY} names.
+     * {@value Simulation#LIBRARY_PROPERTY} names, else the folder that the jar's copy was unpacked into.
      */
     static File folder(List<String> failures) {
         String named = System.getProperty(Simulation.LIBRARY_PROPERTY);
@@ -49,12 +49,13 @@ final class WindowsLoading {
             return new File(named).getAbsoluteFile().getParentFile();
         }
         failures.add("the system property " + Simulation.LIBRARY_PROPERTY + ": not set");
-        // Where the jars' copy of the simulation's Windows files will come from: the library loader unpacks
-        // them into a folder of their own (never lumapij.dll's, where a program that did not switch the
-        // simulation on could find the stand-in) and names that folder here.
-        failures.add("the jars' copy: this version does not unpack the simulation's Windows files; name "
-                + "lumapisim.dll (with lumapi.dll, the simulated service, beside it) with -D"
-                + Simulation.LIBRARY_PROPERTY + "=<file>");
+        // The jars' copy: the library loader unpacks the simulation's Windows files into a folder of their
+        // own (never lumapij.dll's, where a program that did not switch the simulation on could find the
+        // stand-in), and that folder is the simulation's.
+        List<java.nio.file.Path> files = Simulation.jarCopy(failures);
+        if (!files.isEmpty()) {
+            return files.get(files.size() - 1).toFile().getAbsoluteFile().getParentFile();
+        }
         return null;
     }
 

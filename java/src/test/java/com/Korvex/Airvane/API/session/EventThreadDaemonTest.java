@@ -42,6 +42,9 @@ class EventThreadDaemonTest {
             command.add(System.getProperty("java.home") + File.separator + "bin" + File.separator + "java");
             command.add("-Xcheck:jni");
             command.add("-Djava.library.path=" + ChildRun.runnerProperty("lumapij.test.bin"));
+            // The build's own bridge, not the copy of the jar on the class path.
+            command.add("-Dlumapij.library=" + new File(ChildRun.runnerProperty("lumapij.test.bin"),
+                    System.mapLibraryName("lumapij")));
             for (String property : properties) {
                 command.add("-D" + property);
             }

@@ -45,6 +45,9 @@ class DemoMonitorTest {
         command.add(new File(System.getProperty("java.home"), "bin/java").getPath());
         command.add("-Xcheck:jni");
         command.add("-Djava.library.path=" + TestLibraries.binFolder());
+        // The build's own libraries, not the copies of the jars beside the demo.
+        command.add("-Dlumapij.library=" + TestLibraries.file("lumapij"));
+        command.add("-Dlumapij.simulation.library=" + TestLibraries.file("lumapisim"));
         command.addAll(Arrays.asList("-jar", demoJar().getPath()));
         command.addAll(Arrays.asList(arguments));
         return command;

@@ -73,13 +73,19 @@ class DemoRunTest {
     void withTheBuiltLibraryTheDemoOpensAndClosesASession(@TempDir Path folder) throws Exception {
         TestLibraries.assumeBuilt("lumapij");
         File library = TestLibraries.file("lumapij");
+        // The jar's copy comes before java.library.path: the build's library there is not the one loaded.
+        String jarCopy = folder.resolve("cache").toString() + File.separator + "[0-9a-f]{32}" + File.separator
+                + System.mapLibraryName("lumapij");
         for (String[] properties : new String[][] {
-            {"-Djava.library.path=" + TestLibraries.binFolder()},
-            {"-Dlumapij.library=" + library, "-Djava.library.path=" + folder},
+            {"-Djava.library.path=" + TestLibraries.binFolder(), "jar"},
+            {"-Dlumapij.library=" + library, "-Djava.library.path=" + folder, "named"},
         }) {
-            ChildRun run = runDemo(folder, properties);
+            String expected = properties[properties.length - 1].equals("jar") ? jarCopy
+                    : java.util.regex.Pattern.quote(library.getAbsolutePath());
+            ChildRun run = runDemo(folder, Arrays.copyOf(properties, properties.length - 1));
             assertEquals(0, run.exitStatus(), run.describe());
-            assertTrue(run.output().contains("lumapij library: " + library.getAbsolutePath() + "\n"), run.describe());
+            assertTrue(java.util.regex.Pattern.compile("(?m)^lumapij library: " + expected + "$").matcher(run.output()).find(),
+                    run.describe());
             assertTrue(run.output().contains("eOpenApi: status 0 (session opened)\n"), run.describe());
             assertTrue(run.output().contains("eCloseApi: status 0 (session closed)\n"), run.describe());
         }

@@ -1,0 +1,68 @@
+#!/bin/sh
+# Checks the release's two jars: lumapij.jar carries a folder for each platform expected, with its list
+# lumapij.libraries naming exactly the files there, each of the platform's machine type (objdump -p);
+# lumapij-simulation.jar the same with lumapij-simulation.libraries for each platform its expected list
+# names; no list at a name that both jars use; both manifests name their module.
+# Usage: check-release-jars.sh RELEASE OBJDUMP PLATFORM... [--simulation PLATFORM...]
+set -eu
+release=$1 objdump=$2
+shift 2
+platforms= simulation_platforms=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --simulation) shift; simulation_platforms="$*"; break ;;
+    *) platforms="$platforms $1" ;;
+  esac
+  shift
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumapij-release-jars.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "check-release-jars: $*" >&2; exit 1; }
+native=com/Korvex/Airvane/API/native
+
+# The object file format that each platform's files must have.
+format_of() {  # PLATFORM FILE
+  case $1:$2 in
+    windows-*:*host.exe) echo pei-i386 ;;  # the service host is a 32-bit program on either Windows
+    linux-x86_64:*) echo elf64-x86-64 ;;
+    windows-x86:*) echo pei-i386 ;;
+    windows-x86_64:*) echo pei-x86-64 ;;
+    *) fail "no machine type known for $1" ;;
+  esac
+}
+
+summary=
+for artifact in lumapij lumapij-simulation; do
+  jar=$release/java/$artifact.jar
+  [ -f "$jar" ] || fail "no $jar"
+  mkdir "$work/$artifact"
+  (cd "$work/$artifact" && cmake -E tar xf "$jar") || fail "cannot unpack $jar"
+  case $artifact in
+    lumapij) expected=$platforms module=com.Korvex.Airvane.API ;;
+    *) expected=$simulation_platforms module=com.Korvex.Airvane.API.simulation ;;
+  esac
+  grep -qx "Automatic-Module-Name: $module.\?" "$work/$artifact/META-INF/MANIFEST.MF" ||
+    fail "$artifact.jar's manifest does not name the module $module"
+  held=$(ls "$work/$artifact/$native" | sort | tr '\n' ' ')
+  want=$(printf '%s\n' $expected | sort | tr '\n' ' ')
+  [ "$held" = "$want" ] || fail "$artifact.jar carries natives for $held, not $want"
+  for platform in $expected; do
+    folder=$work/$artifact/$native/$platform
+    list=$folder/$artifact.libraries
+    [ -f "$list" ] || fail "$artifact.jar has no $native/$platform/$artifact.libraries"
+    listed=$(grep -v '^#' "$list" | sort | tr '\n' ' ')
+    present=$(ls "$folder" | grep -vx "$artifact.libraries" | sort | tr '\n' ' ')
+    [ "$listed" = "$present" ] || fail "$artifact.jar's $platform list names $listed; the folder holds $present"
+    for file in $listed; do
+      want_format=$(format_of "$platform" "$file")
+      got=$("$objdump" -p "$folder/$file" | sed -n 's/.*file format //p' | head -n 1)
+      [ "$got" = "$want_format" ] || fail "$artifact.jar's $platform/$file is $got, not $want_format"
+    done
+    summary="$summary $artifact/$platform: $listed;"
+  done
+done
+# A list at one name in both jars would leave one of them out of a merged jar.
+shared=$(cd "$work" && find lumapij lumapij-simulation -type f ! -name '*.class' ! -name '*.java' ! -path '*/META-INF/*' |
+  sed 's|^[^/]*/||' | sort | uniq -d | tr '\n' ' ')
+[ -z "$shared" ] || fail "both jars hold $shared"
+echo "check-release-jars:$summary"
