@@ -28,7 +28,7 @@ files=$(cd "$dir" && find . -type f ! -path './docs/*' ! -path './javadoc/*' ! -
 [ "$files" = "README.md example/Example.java lumapij-demo.jar lumapij-simulation.jar lumapij.jar " ] ||
   fail "the zip holds: $files"
 docs=$(cd "$dir/docs" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
-[ "$docs" = "events.md examples/delivery-round.scenario natives.md recording.md scenario-format.md simulation.md " ] ||
+[ "$docs" = "events.md examples/delivery-round.scenario natives.md recording.md scenario-format.md simulation.md threading.md " ] ||
   fail "the zip's docs/ hold: $docs"
 for page in lumapij/index.html lumapij/com/Korvex/Airvane/API/eWirelessAPI.html lumapij-simulation/index.html \
             lumapij-simulation/com/Korvex/Airvane/API/simulation/Simulation.html; do

@@ -87,7 +87,8 @@ public final class UnloadRounds {
             }
             Object error = api.getMethod("libraryError").invoke(null);
             loader.close();
-            if (!String.valueOf(error).contains("already loaded in another classloader")
+            // The loader's own words for the JVM's refusal while the previous copy is still loaded.
+            if (!String.valueOf(error).contains("already loaded by another class loader")
                     || System.nanoTime() > deadline) {
                 fail("round " + round + ": the library did not load: " + error);
             }
