@@ -47,13 +47,19 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
   const auto freeRecord = reinterpret_cast<EventPump::FreeRecord>(functions[OP_eFreeEventMemory]);
 
   EventPump& pump = *new EventPump;
+  std::vector<uint8_t>& batch = *new std::vector<uint8_t>;  // event frames of the pump thread, not yet sent
   const bool pumping = freeRecord != nullptr &&
                        pump.Start(
-                           [&sender](uint64_t wparam, const uint8_t* record, size_t length) {
+                           [&batch](uint64_t wparam, const uint8_t* record, size_t length) {
                              MessageWriter event;
                              event.U64(wparam);
                              event.Raw(record, length);
-                             sender.Send(FRAME_EVENT, 0, 0, event.bytes());
+                             EncodeFrame(FRAME_EVENT, 0, 0, event.bytes().data(), event.bytes().size(), &batch);
+                           },
+                           [&batch, &sender] {
+                             if (batch.empty()) return;
+                             sender.SendEncoded(batch);
+                             batch.clear();
                            },
                            freeRecord);
   if (!pumping) {
