@@ -19,9 +19,9 @@ extern "C" {
 // session ledger's count of sessions open now.
 void lumapi_ctl_reset(void);
 
-// Every later call of `operation` (an export name; meant for "eOpenApi" and "eCloseApi") pauses
-// `milliseconds` between being called and taking effect: eOpenApi takes the window after the pause,
-// eCloseApi lets go of it after the pause. 0 or less: no pause.
+// Every later call of `operation` (an export name) pauses `milliseconds` between being called (logged)
+// and taking effect: eOpenApi takes the window after the pause, eCloseApi lets go of it after the pause,
+// a request holds its caller in flight. 0 or less: no pause.
 void lumapi_ctl_set_delay(const char* operation, int milliseconds);
 
 // The sessions as the service saw them since the last reset. The service has one session: an eOpenApi

@@ -6,13 +6,12 @@ using namespace lumapi_standin;
 
 extern "C" {
 
-// A pause set for the operation comes between the call (as the log shows it) and its effect, as a slow
-// service would take its time to open or close.
+// A pause set for the operation (LogCall takes it) comes between the call, as the log shows it, and its
+// effect, as a slow service would take its time to open or close.
 int WINAPI eOpenApi(HWND eventWindow, int* openValue) {
   Standin& standin = TheStandin();
   standin.sessions.Enter();
   const int status = LogCall("eOpenApi", {PointerArg(eventWindow), PointerArg(openValue)});
-  standin.delays.Pause("eOpenApi");
   standin.session.Open(eventWindow, openValue);
   if (status == 0) {
     standin.sessions.Opened();
@@ -27,7 +26,6 @@ int WINAPI eCloseApi(void) {
   Standin& standin = TheStandin();
   standin.sessions.Enter();
   const int status = LogCall("eCloseApi", {});
-  standin.delays.Pause("eCloseApi");
   standin.session.Close();
   standin.sessions.Closed();
   standin.sessions.Leave();
