@@ -36,7 +36,10 @@ get_filename_component(_jdk_bin "${LUMAPIJ_JAVAC}" DIRECTORY)
 find_program(LUMAPIJ_JAVA java HINTS "${_jdk_bin}" "${LUMAPIJ_JDK_HOME}/bin" NO_DEFAULT_PATH)
 find_program(LUMAPIJ_JAVA java REQUIRED)
 
-if(LUMAPIJ_WIN32)
+if(LUMAPIJ_WIN64)
+  # No package of its own yet: the set for the jar's native/windows-x86_64/ in one folder.
+  include(${CMAKE_CURRENT_LIST_DIR}/Win64Set.cmake)
+elseif(LUMAPIJ_WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
 
