@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "event_record.h"
+#include "event_span.h"
 
 // What a case works with: the dispatch's own JNIEnv and object, taken when it started, and the class of
 // that object, fetched once per event.
@@ -45,6 +46,7 @@ struct EventCase {
   const char* failureText;  // traced when the event cannot be delivered
   EventBuilder build;
   EventArgument arguments[MAX_EVENT_ARGUMENTS];  // for plain events; ARG_NONE ends the list
+  RecordSpan span;                               // the bytes of the record that the case reads
 };
 
 // The case of a type code, or null for a code without one.

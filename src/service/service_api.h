@@ -30,6 +30,7 @@ enum BridgeStatus : int {
   BRIDGE_STATUS_FILE_WRITE_FAILED = -6,    // a names file could not be written completely
   BRIDGE_STATUS_NO_MEMORY = -7,            // no room for the session (its global reference, its record)
   BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT = -8,  // a session is open for another eWirelessAPI object
+  BRIDGE_STATUS_SERVICE_HOST_ENDED = -9,   // the service host has ended (the service runs in a process of its own)
 };
 
 // Six counters of one interface, filled by eGetStatistics.

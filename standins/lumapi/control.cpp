@@ -27,6 +27,11 @@ void lumapi_ctl_reset(void) {
   standin.results.Reset();
   standin.calls.Reset();
   standin.records.Reset();
+  standin.delays.Reset();
+}
+
+void lumapi_ctl_set_delay(const char* operation, int milliseconds) {
+  if (KnownOperation(operation)) TheStandin().delays.Set(operation, milliseconds);
 }
 
 void lumapi_ctl_set_status(const char* operation, int status, int times) {

@@ -25,6 +25,10 @@ void lumapi_ctl_set_status(const char* operation, int status, int times);
 // then 0 once" is two pushes.
 void lumapi_ctl_push_status(const char* operation, int status, int times);
 
+// Every later call of `operation` sleeps `milliseconds` after it was logged (0: no more), so that a test
+// can hold a request in flight.
+void lumapi_ctl_set_delay(const char* operation, int milliseconds);
+
 // What the out-parameters receive.
 void lumapi_ctl_set_active_handle(int handle, int store);  // store 0: eGetActiveInterface leaves the int as it is
 void lumapi_ctl_set_open_interface_handle(int handle);     // stored by eOpenInterface when its status is 0

@@ -2,6 +2,7 @@
 #ifndef LUMAPI_STANDIN_STANDIN_H
 #define LUMAPI_STANDIN_STANDIN_H
 
+#include "call_delays.h"
 #include "call_log.h"
 #include "record_ledger.h"
 #include "session.h"
@@ -16,6 +17,7 @@ struct Standin {
   RecordLedger records;
   StoredResults results;
   Session session;
+  CallDelays delays;
 };
 
 Standin& TheStandin();

@@ -41,6 +41,8 @@ public final class eStatus {
     public static final int NO_MEMORY = -7;
     /** {@link eWirelessAPI#eOpenApi}: a session is open for another {@link eWirelessAPI} object. */
     public static final int OPEN_FOR_OTHER_OBJECT = -8;
+    /** The service host has ended: the process that runs the service library crashed or was killed. */
+    public static final int SERVICE_HOST_ENDED = -9;
 
     /** Simulated service: {@code eOpenInterface} or {@code eLogoff} before a successful {@code eLogon}. */
     public static final int SIM_NOT_LOGGED_ON = 10;
@@ -84,6 +86,8 @@ public final class eStatus {
                 return "the JVM had no room for the session's reference to the eWirelessAPI object";
             case OPEN_FOR_OTHER_OBJECT:
                 return "a session is open for another eWirelessAPI object";
+            case SERVICE_HOST_ENDED:
+                return "the service host has ended";
             case SIM_NOT_LOGGED_ON:
                 return "simulated service: eOpenInterface or eLogoff before a successful eLogon";
             case SIM_UNKNOWN_HANDLE:

@@ -1,0 +1,64 @@
+// Control calls that cross the channel for tests: the stand-in service library's control interface
+// (lumapi_ctl_* of standins/lumapi/lumapi_control.h), called in the host, where the stand-in runs. A
+// real service library has none of these functions; the host then answers "not available". Each row
+// is one control function; its payloads are made of the channel's values (message.h):
+//
+//   code                            request                                   reply (after i32 available)
+//   RESET                           -                                          -
+//   SET_STATUS, PUSH_STATUS         text operation, i32 status, i32 times      -
+//   SET_DELAY                       text operation, i32 milliseconds           -
+//   SET_ACTIVE_HANDLE               i32 handle, i32 store                      -
+//   SET_OPEN_INTERFACE_HANDLE       i32 handle                                 -
+//   SET_HANDLE_LIST                 i32 count, count x i32, i32 reported       -
+//   SET_STATISTICS                  6 x i32, i32 store                         -
+//   SET_NAMES                       i32 request, units text                    -
+//   HANDLE_COUNT_GIVEN, CALL_COUNT, DAMAGED_RECORDS, OPEN_VALUE  -             i32
+//   COUNT_CALLS                     text operation                             i32
+//   GET_CALL                        i32 index                                  i32 found, text operation, i32 argc,
+//                                                                              argc x (i32 kind, u64 value, units text)
+//   LEDGER                          -                                          5 x i32 (posted, freed once, never,
+//                                                                              more, unknown)
+//   WAIT_ALL_FREED                  i32 milliseconds                           i32
+//   POST_EVENT                      u64 wParam, bytes record                   i32 record id
+//   FREED_COUNT                     i32 record id                              i32
+//
+// New rows (more of the stand-in's control, the simulation's switches) take the next codes.
+#ifndef SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H
+#define SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H
+
+#include <stdint.h>
+
+namespace servicehost {
+
+#define SERVICEHOST_CONTROLS(CONTROL)                         \
+  CONTROL(RESET, "lumapi_ctl_reset")                          \
+  CONTROL(SET_STATUS, "lumapi_ctl_set_status")                \
+  CONTROL(PUSH_STATUS, "lumapi_ctl_push_status")              \
+  CONTROL(SET_DELAY, "lumapi_ctl_set_delay")                  \
+  CONTROL(SET_ACTIVE_HANDLE, "lumapi_ctl_set_active_handle")  \
+  CONTROL(SET_OPEN_INTERFACE_HANDLE, "lumapi_ctl_set_open_interface_handle") \
+  CONTROL(SET_HANDLE_LIST, "lumapi_ctl_set_handle_list")      \
+  CONTROL(SET_STATISTICS, "lumapi_ctl_set_statistics")        \
+  CONTROL(SET_NAMES, "lumapi_ctl_set_names")                  \
+  CONTROL(HANDLE_COUNT_GIVEN, "lumapi_ctl_handle_count_given") \
+  CONTROL(CALL_COUNT, "lumapi_ctl_call_count")                \
+  CONTROL(COUNT_CALLS, "lumapi_ctl_count_calls")              \
+  CONTROL(GET_CALL, "lumapi_ctl_get_call")                    \
+  CONTROL(LEDGER, "lumapi_ctl_ledger")                        \
+  CONTROL(WAIT_ALL_FREED, "lumapi_ctl_wait_all_freed")        \
+  CONTROL(DAMAGED_RECORDS, "lumapi_ctl_damaged_records")      \
+  CONTROL(POST_EVENT, "lumapi_ctl_post_event")                \
+  CONTROL(FREED_COUNT, "lumapi_ctl_freed_count")              \
+  CONTROL(OPEN_VALUE, "lumapi_ctl_open_value")
+
+enum ControlCode : uint16_t {
+  CONTROL_NONE = 0,
+#define SERVICEHOST_CONTROL_CODE(name, function) CONTROL_##name,
+  SERVICEHOST_CONTROLS(SERVICEHOST_CONTROL_CODE)
+#undef SERVICEHOST_CONTROL_CODE
+  CONTROL_END
+};
+
+}  // namespace servicehost
+
+#endif  // SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H

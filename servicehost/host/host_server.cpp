@@ -1,0 +1,102 @@
+#include "host_server.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "channel/frame_channel.h"
+#include "channel/message.h"
+#include "channel/operation_codec.h"
+#include "channel/operations.h"
+#include "event_pump.h"
+#include "platform/module_paths.h"
+#include "service/service_api.h"
+#include "service_library.h"
+#include "standin_control.h"
+#include "worker_pool.h"
+
+namespace servicehost {
+
+namespace {
+
+void SendHello(FrameSender* sender, bool loaded, const std::string& text) {
+  MessageWriter hello;
+  hello.I32(loaded ? 1 : 0);
+  hello.Text(text);
+  hello.I32(static_cast<int32_t>(8 * sizeof(void*)));
+  sender->Send(FRAME_HELLO, 0, 0, hello.bytes());
+}
+
+}  // namespace
+
+int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
+  // What the worker and pump threads use lives as long as the process: the host ends with _Exit while
+  // they may still run, never by unwinding under them.
+  FrameSender& sender = *new FrameSender(stream);
+  ServiceLibrary& library = *new ServiceLibrary;
+  std::string error;
+  if (!LoadServiceLibrary(serviceFolder, &library, &error)) {
+    SendHello(&sender, false, error);
+    return HOST_EXIT_NO_SERVICE_LIBRARY;
+  }
+  void* functions[OPERATION_CODE_END] = {};
+  size_t count = 0;
+  const OperationRow* rows = Operations(&count);
+  for (size_t i = 0; i < count; ++i) functions[rows[i].code] = LibraryExport(library.module, rows[i].name);
+  const auto freeRecord = reinterpret_cast<EventPump::FreeRecord>(functions[OP_eFreeEventMemory]);
+
+  EventPump& pump = *new EventPump;
+  const bool pumping = freeRecord != nullptr &&
+                       pump.Start(
+                           [&sender](uint64_t wparam, const uint8_t* record, size_t length) {
+                             MessageWriter event;
+                             event.U64(wparam);
+                             event.Raw(record, length);
+                             sender.Send(FRAME_EVENT, 0, 0, event.bytes());
+                           },
+                           freeRecord);
+  if (!pumping) {
+    SendHello(&sender, false, freeRecord == nullptr ? library.path + " has no eFreeEventMemory"
+                                                    : std::string("the host's event window could not be made"));
+    return HOST_EXIT_NO_WINDOW;
+  }
+  SendHello(&sender, true, library.path);
+
+  WorkerPool& workers = *new WorkerPool;
+  FrameReceiver receiver(stream);
+  const uintptr_t window = PointerArgument(pump.window());
+  for (;;) {
+    auto frame = std::make_shared<Frame>();
+    const FrameReceiver::Result result = receiver.Receive(frame.get());
+    if (result == FrameReceiver::Result::END) return HOST_EXIT_CHANNEL_CLOSED;
+    if (result == FrameReceiver::Result::BROKEN) return HOST_EXIT_PROTOCOL;
+    const FrameHeader& header = frame->header;
+    if (header.kind == FRAME_GOODBYE) return HOST_EXIT_CHANNEL_CLOSED;
+    if (header.kind == FRAME_TRACE) continue;  // no trace library is loaded in the host yet
+    if (header.kind == FRAME_CONTROL) {
+      workers.Run([frame, &library, &sender] {
+        std::vector<uint8_t> reply;
+        if (!AnswerControl(library.module, frame->header.code, frame->payload, &reply)) std::_Exit(HOST_EXIT_PROTOCOL);
+        sender.Send(FRAME_CONTROL_REPLY, frame->header.code, frame->header.callId, reply);
+      });
+      continue;
+    }
+    const OperationRow* row = header.kind == FRAME_REQUEST ? FindOperation(header.code) : nullptr;
+    if (row == nullptr || row->route == ROUTE_LOCAL) return HOST_EXIT_PROTOCOL;
+    void* function = functions[row->code];
+    workers.Run([frame, row, function, window, &pump, &sender] {
+      HostCall call;
+      if (!call.Decode(*row, frame->payload, window)) std::_Exit(HOST_EXIT_PROTOCOL);
+      const int status = function != nullptr ? InvokeOperation(*row, function, call.args()) : BRIDGE_STATUS_NOT_SUPPORTED;
+      // What the service posted before its eCloseApi returned goes out before the answer, so that the
+      // bridge still hands each queued record back.
+      if (row->route == ROUTE_CLOSE) pump.Flush();
+      MessageWriter reply;
+      call.EncodeReply(status, &reply);
+      sender.Send(FRAME_REPLY, row->code, frame->header.callId, reply.bytes());
+    });
+  }
+}
+
+}  // namespace servicehost

@@ -1,0 +1,30 @@
+// The Windows channel end (windows_byte_stream.cpp), shared with the process start
+// (windows_host_process.cpp): two anonymous pipes, one for each direction.
+#ifndef SERVICEHOST_PLATFORM_WINDOWS_CHANNEL_H
+#define SERVICEHOST_PLATFORM_WINDOWS_CHANNEL_H
+
+#include <windows.h>
+
+#include <mutex>
+
+#include "byte_stream.h"
+
+namespace servicehost {
+
+class PipeStream : public ByteStream {
+ public:
+  PipeStream(HANDLE readEnd, HANDLE writeEnd) : read_(readEnd), write_(writeEnd) {}
+  ~PipeStream() override;
+  long Read(void* buffer, size_t capacity) override;
+  bool WriteAll(const void* bytes, size_t length) override;
+  void CloseWriting() override;
+
+ private:
+  HANDLE read_;
+  std::mutex writeMutex_;  // guards write_ against CloseWriting during a write
+  HANDLE write_;
+};
+
+}  // namespace servicehost
+
+#endif  // SERVICEHOST_PLATFORM_WINDOWS_CHANNEL_H

@@ -1,0 +1,48 @@
+// The proxy's exports about its host (service_host_control.h).
+#include <string.h>
+
+#include "host_connection.h"
+#include "service_host_control.h"
+
+using servicehost::HostConnection;
+
+extern "C" {
+
+int lumapihost_state(void) { return HostConnection::Get().State(); }
+unsigned long lumapihost_process_id(void) { return HostConnection::Get().ProcessId(); }
+int lumapihost_exit_code(void) { return HostConnection::Get().ExitCode(); }
+
+int lumapihost_end_reason(char* buffer, int capacity) {
+  const std::string reason = HostConnection::Get().EndReason();
+  if (buffer != nullptr && capacity > 0) {
+    const size_t n = reason.size() < static_cast<size_t>(capacity) - 1 ? reason.size() : static_cast<size_t>(capacity) - 1;
+    memcpy(buffer, reason.data(), n);
+    buffer[n] = 0;
+  }
+  return static_cast<int>(reason.size());
+}
+
+void lumapihost_set_ended_callback(lumapihost_ended_callback callback, void* context) {
+  HostConnection::Get().SetEndedCallback(callback, context);
+}
+
+void lumapihost_set_service_folder(const char* folder) { HostConnection::Get().SetServiceFolder(folder); }
+
+void lumapihost_records(lumapihost_record_counts* out) {
+  if (out != nullptr) *out = HostConnection::Get().Records();
+}
+
+int lumapihost_control(int code, const void* request, int length, void* reply, int capacity) {
+  if (code <= 0 || code > 0xFFFF || length < 0 || (request == nullptr && length != 0)) return -1;
+  const uint8_t* in = static_cast<const uint8_t*>(request);
+  std::vector<uint8_t> answer;
+  if (HostConnection::Get().Control(static_cast<uint16_t>(code), std::vector<uint8_t>(in, in + length), &answer) != 0) {
+    return -1;
+  }
+  if (reply != nullptr && capacity > 0) {
+    memcpy(reply, answer.data(), answer.size() < static_cast<size_t>(capacity) ? answer.size() : static_cast<size_t>(capacity));
+  }
+  return static_cast<int>(answer.size());
+}
+
+}  // extern "C"

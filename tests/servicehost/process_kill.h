@@ -1,0 +1,10 @@
+// Ends a process at once, as a crash or a user's kill would (process_kill_posix.cpp, _windows.cpp).
+#ifndef LUMAPIJ_TESTS_SERVICEHOST_PROCESS_KILL_H
+#define LUMAPIJ_TESTS_SERVICEHOST_PROCESS_KILL_H
+
+// True when the process was told to end.
+bool KillProcess(unsigned long processId);
+// The exit code a process ended by KillProcess reports.
+int KilledExitCode();
+
+#endif  // LUMAPIJ_TESTS_SERVICEHOST_PROCESS_KILL_H
