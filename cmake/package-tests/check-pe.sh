@@ -1,10 +1,10 @@
 #!/bin/sh
 # Checks one Windows binary by what `objdump -p` says of it:
-#   check-pe.sh OBJDUMP FILE i386|x86-64 [--exports NAMES_FILE] [--imports ALLOWED_FILE]
+#   check-pe.sh OBJDUMP FILE i386|x86-64 [--exports NAMES_FILE] [--imports ALLOWED_FILE]...
 # its format (PE32 for i386, PE32+ for x86-64); with --exports, that it exports exactly the names in
 # NAMES_FILE (one a line), undecorated; with --imports, that every DLL it imports is one that
-# ALLOWED_FILE names (separated by white space, in any letter case; a name ending in * stands for every
-# name that starts so). Prints one line of what it found; exit status 1 and a message for the first
+# an ALLOWED_FILE names (separated by white space, in any letter case; a name ending in * stands for
+# every name that starts so). Prints one line of what it found; exit status 1 and a message for the first
 # problem.
 set -euf  # no file name globbing: the import patterns are matched with case
 objdump=$1 file=$2 machine=$3
@@ -28,7 +28,7 @@ exports= allowed=
 while [ $# -gt 0 ]; do
   case $1 in
     --exports) exports=$2; shift 2 ;;
-    --imports) allowed=$(cat "$2") || fail "cannot read $2"; shift 2 ;;
+    --imports) allowed="$allowed $(cat "$2")" || fail "cannot read $2"; shift 2 ;;
     *) fail "unknown argument $1" ;;
   esac
 done

@@ -51,5 +51,6 @@ grep -qx 'lumapij.dll' "$work/jar/com/Korvex/Airvane/API/native/windows-x86/libr
 [ "$(wc -l <"$work/natives.txt")" -eq 33 ] || fail "the jar's eWirelessAPI has $(wc -l <"$work/natives.txt") natives, not 33"
 { cat "$work/natives.txt"; printf 'JNI_OnLoad\nJNI_OnUnload\n'; } >"$work/expected.txt"
 pe=$(sh "$(dirname "$0")/check-pe.sh" "$objdump" "$dir/lumapij.dll" i386 --exports "$work/expected.txt" \
+  --imports "$(dirname "$0")/system-imports.txt" \
   --imports "$(dirname "$0")/bridge-imports.txt") || fail "lumapij.dll is not as the package needs it"
 echo "check-windows-zip: $(basename "$zip"): $files; the natives' names and JNI_OnLoad/JNI_OnUnload; $pe"
