@@ -20,6 +20,9 @@
 //                                                                              more, unknown)
 //   WAIT_ALL_FREED                  i32 milliseconds                           i32
 //   POST_EVENT                      u64 wParam, bytes record                   i32 record id
+//   POST_EVENTS                     i32 count, u64 wParam, bytes record        i32 records posted (the same
+//                                                                              record `count` times, for
+//                                                                              benchmarks)
 //   FREED_COUNT                     i32 record id                              i32
 //
 // New rows (more of the stand-in's control, the simulation's switches) take the next codes.
@@ -49,7 +52,8 @@ namespace servicehost {
   CONTROL(DAMAGED_RECORDS, "lumapi_ctl_damaged_records")      \
   CONTROL(POST_EVENT, "lumapi_ctl_post_event")                \
   CONTROL(FREED_COUNT, "lumapi_ctl_freed_count")              \
-  CONTROL(OPEN_VALUE, "lumapi_ctl_open_value")
+  CONTROL(OPEN_VALUE, "lumapi_ctl_open_value")              \
+  CONTROL(POST_EVENTS, "lumapi_ctl_post_event")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,

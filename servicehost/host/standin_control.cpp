@@ -124,6 +124,21 @@ bool PostEvent(void* f, MessageReader& in, MessageWriter& out) {
   return true;
 }
 
+bool PostEvents(void* f, MessageReader& in, MessageWriter& out) {
+  const int32_t count = in.I32();
+  const uint64_t wparam = in.U64();
+  std::vector<uint8_t> bytes;
+  if (!in.Bytes(&bytes, kMaxRecord)) return false;
+  int posted = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (As<int (*)(uintptr_t, const void*, size_t)>(f)(static_cast<uintptr_t>(wparam), bytes.data(), bytes.size()) > 0) {
+      ++posted;
+    }
+  }
+  out.I32(posted);
+  return true;
+}
+
 // The answer of each row, by its name in control_operations.h.
 ControlAnswer AnswerOf(ControlCode code) {
   switch (code) {
@@ -146,6 +161,7 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_WAIT_ALL_FREED:
     case CONTROL_FREED_COUNT: return IntInIntOut;
     case CONTROL_POST_EVENT: return PostEvent;
+    case CONTROL_POST_EVENTS: return PostEvents;
     case CONTROL_NONE:
     case CONTROL_END: break;
   }
