@@ -1,5 +1,6 @@
 # C++ tests: GoogleTest from Debian's sources, built for whichever target this is. On the win32 target
-# every test program runs under 32-bit Wine (cmake/wine-run.sh), once, with all its cases in one process.
+# every test program runs under 32-bit Wine (cmake/wine-run.sh), once, with all its cases in one process;
+# on the win64 target under 64-bit Wine, in a prefix that runs 32-bit programs too (WoW64).
 enable_testing()
 
 set(LUMAPIJ_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
@@ -13,21 +14,34 @@ add_subdirectory(${LUMAPIJ_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_
 
 set(LUMAPIJ_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
 set(LUMAPIJ_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+if(LUMAPIJ_WIN64)
+  set(LUMAPIJ_WINE_RUN_OPTIONS --win64)
+else()
+  set(LUMAPIJ_WINE_RUN_OPTIONS)
+endif()
 
-# lumapij_add_test_run(NAME <name> PROGRAM <target> [REGISTRY <file.reg>] [ENV <VAR=value>...]
-#                      [ARGS <args...>] [WORKING_DIRECTORY <dir>])
+# lumapij_add_test_run(NAME <name> PROGRAM <target> [REGISTRY <file.reg>] [REGISTRY_VIEW <32|64>...]
+#                      [ENV <VAR=value>...] [ARGS <args...>] [WORKING_DIRECTORY <dir>])
 # Registers one CTest run of a test program: under Wine through the runner, which imports the REGISTRY
 # fixture into the prefix first; on the host with the fixture handed to the Win32 layer through
-# WIN32EMU_REGISTRY. The run starts in the bin folder unless told otherwise.
+# WIN32EMU_REGISTRY. On win64 the fixture goes into the registry's 32-bit view, where the product's
+# installer writes, or into the views REGISTRY_VIEW names (the other targets have one view and ignore
+# it). The run starts in the bin folder unless told otherwise.
 function(lumapij_add_test_run)
-  cmake_parse_arguments(R "" "NAME;PROGRAM;REGISTRY;WORKING_DIRECTORY" "ENV;ARGS" ${ARGN})
+  cmake_parse_arguments(R "" "NAME;PROGRAM;REGISTRY;WORKING_DIRECTORY" "ENV;ARGS;REGISTRY_VIEW" ${ARGN})
   if(NOT R_WORKING_DIRECTORY)
     set(R_WORKING_DIRECTORY ${LUMAPIJ_BIN_DIR})
   endif()
   set(env ${R_ENV})
   if(LUMAPIJ_WIN32)
+    set(options ${LUMAPIJ_WINE_RUN_OPTIONS})
+    if(LUMAPIJ_WIN64)
+      foreach(view IN LISTS R_REGISTRY_VIEW)
+        list(APPEND options --registry-view ${view})
+      endforeach()
+    endif()
     add_test(NAME ${R_NAME}
-      COMMAND ${LUMAPIJ_WINE_RUN} ${LUMAPIJ_WINEPREFIX} "${R_REGISTRY}" $<TARGET_FILE:${R_PROGRAM}> ${R_ARGS}
+      COMMAND ${LUMAPIJ_WINE_RUN} ${options} ${LUMAPIJ_WINEPREFIX} "${R_REGISTRY}" $<TARGET_FILE:${R_PROGRAM}> ${R_ARGS}
       WORKING_DIRECTORY ${R_WORKING_DIRECTORY})
   else()
     add_test(NAME ${R_NAME} COMMAND $<TARGET_FILE:${R_PROGRAM}> ${R_ARGS} WORKING_DIRECTORY ${R_WORKING_DIRECTORY})
@@ -42,11 +56,12 @@ function(lumapij_add_test_run)
 endfunction()
 
 # lumapij_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value>...]
-#                  [REGISTRY <file.reg>] [ARGS <args...>])
+#                  [REGISTRY <file.reg>] [REGISTRY_VIEW <32|64>...] [ARGS <args...>])
 # Builds one test program and registers its run, named as the program.
 function(lumapij_add_test)
-  cmake_parse_arguments(T "" "NAME;REGISTRY" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;REGISTRY" "SOURCES;LIBS;ENV;ARGS;REGISTRY_VIEW" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  lumapij_add_test_run(NAME ${T_NAME} PROGRAM ${T_NAME} REGISTRY "${T_REGISTRY}" ENV ${T_ENV} ARGS ${T_ARGS})
+  lumapij_add_test_run(NAME ${T_NAME} PROGRAM ${T_NAME} REGISTRY "${T_REGISTRY}" REGISTRY_VIEW ${T_REGISTRY_VIEW}
+    ENV ${T_ENV} ARGS ${T_ARGS})
 endfunction()

@@ -29,6 +29,9 @@ case $profile in
     packages+=(g++-mingw-w64-i686 wine wine32:i386 clang libclang-rt-14-dev locales
       maven maven-debian-helper libmaven-compiler-plugin-java libmaven-resources-plugin-java
       libmaven-jar-plugin-java libsurefire-java libmaven-install-plugin-java libmaven-deploy-plugin-java)
+    # g++-mingw-w64-x86-64 and wine64 (beside wine32, one WoW64 prefix): the win64 target, the bridge for
+    # 64-bit JVMs, whose tests run 64-bit programs that start the 32-bit service host.
+    packages+=(g++-mingw-w64-x86-64 wine64)
     # tmux: a terminal of a chosen size, in which the demo's screen is tested.
     packages+=(tmux)
     ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds both targets and runs every test: the C++ tests on the host, the same C++ tests under 32-bit
-# Wine, the Java tests on the real JVM under -Xcheck:jni, the release assembled from both builds, the
-# host C++ tests with ASan+UBSan and with ThreadSanitizer, and a fuzz run. Ends with one summary line.
+# Builds the three targets and runs every test: the C++ tests on the host, the same C++ tests under
+# 32-bit Wine and again, built for x86-64, under 64-bit Wine, the Java tests on the real JVM under
+# -Xcheck:jni (in-process and through the service host), the release assembled from the builds, the host
+# C++ tests with ASan+UBSan and with ThreadSanitizer, and a fuzz run. Ends with one summary line.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}
@@ -30,6 +31,10 @@ cmake --build "$build/host" -j "$jobs"
 cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw32.cmake" >/dev/null
 cmake --build "$build/win32" -j "$jobs"
+# The bridge for 64-bit JVMs: the same sources built for x86-64.
+cmake -S "$root" -B "$build/win64" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-mingw32.cmake" >/dev/null
+cmake --build "$build/win64" -j "$jobs"
 # The host C++ tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S "$root" -B "$build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAPIJ_SANITIZE=ON >/dev/null
 cmake --build "$build/asan" -j "$jobs"
@@ -70,6 +75,7 @@ run_suite() {  # name, ctest arguments...
 
 run_suite "host: C++ and Java tests" --test-dir "$build/host" -j "$jobs"
 run_suite "win32: C++ tests under Wine" --test-dir "$build/win32"
+run_suite "win64: C++ tests under 64-bit Wine" --test-dir "$build/win64"
 # A sanitizer finding ends its program, and so fails its test.
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_suite "host: C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer" --test-dir "$build/asan" -j "$jobs"
@@ -97,7 +103,9 @@ else
   echo "skipped: clang with libFuzzer is not installed (scripts/install-deps.sh installs it as root)"
 fi
 wineserver_bin=$(command -v wineserver || true)
-[ -n "$wineserver_bin" ] && WINEPREFIX="$build/win32/wineprefix" "$wineserver_bin" -k 2>/dev/null
+if [ -n "$wineserver_bin" ]; then
+  for target in win32 win64; do WINEPREFIX="$build/$target/wineprefix" "$wineserver_bin" -k 2>/dev/null; done
+fi
 
 echo "test programs: $passed passed, $failed failed"
 exit $status

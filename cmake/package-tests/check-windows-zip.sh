@@ -78,26 +78,12 @@ dll=$work/jar/com/Korvex/Airvane/API/native/windows-x86/lumapij.dll
 grep -qx 'lumapij.dll' "$work/jar/com/Korvex/Airvane/API/native/windows-x86/lumapij.libraries" ||
   fail "the jar's windows-x86 lumapij.libraries does not list lumapij.dll"
 
-"$objdump" -p "$dll" >"$work/pe.txt"
-grep -q "^Magic.*010b" "$work/pe.txt" || fail "lumapij.dll is not PE32"
-grep -q "file format pei-i386" "$work/pe.txt" || fail "lumapij.dll is not for i386"
-# The names of the export table: the lines after "[Ordinal/Name Pointer] Table" up to the first empty one.
-sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' "$work/pe.txt" | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort >"$work/exports.txt"
 "$java" -Dlumapij.cache.dir="$work/cache" "$jarcheck" "$dir/lumapij.jar" | sort >"$work/natives.txt" || fail "the jar's classes do not load"
 [ "$(wc -l <"$work/natives.txt")" -eq 34 ] || fail "the jar's eWirelessAPI has $(wc -l <"$work/natives.txt") natives, not 34"
 "$java" -Dlumapij.cache.dir="$work/cache" "$jarcheck" "$dir/lumapij.jar" com.Korvex.Airvane.API.NativeLibrary \
   >"$work/library-natives.txt" || fail "the jar's NativeLibrary does not load"
-{ cat "$work/natives.txt" "$work/library-natives.txt"; printf 'JNI_OnLoad\nJNI_OnUnload\n'; } | sort >"$work/expected.txt"
-if ! cmp -s "$work/exports.txt" "$work/expected.txt"; then
-  diff "$work/expected.txt" "$work/exports.txt" >&2 || true
-  fail "the DLL's exports (+) are not the natives' JNI names and JNI_OnLoad/JNI_OnUnload (-)"
-fi
-imports=$(sed -n 's/^\s*DLL Name: //p' "$work/pe.txt" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-for dll in $imports; do
-  case $dll in
-    kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|ws2_32.dll|msvcrt.dll|lumapi.dll) ;;
-    api-ms-win-crt-*) ;;
-    *) fail "lumapij.dll imports $dll" ;;
-  esac
-done
-echo "check-windows-zip: $(basename "$zip"): $files; $(wc -l <"$work/exports.txt") exports, the natives' names and JNI_OnLoad/JNI_OnUnload; imports: $imports"
+{ cat "$work/natives.txt" "$work/library-natives.txt"; printf 'JNI_OnLoad\nJNI_OnUnload\n'; } >"$work/expected.txt"
+pe=$(sh "$(dirname "$0")/check-pe.sh" "$objdump" "$dll" i386 --exports "$work/expected.txt" \
+  --imports "$(dirname "$0")/system-imports.txt" \
+  --imports "$(dirname "$0")/bridge-imports.txt") || fail "lumapij.dll is not as the package needs it"
+echo "check-windows-zip: $(basename "$zip"): $files; the natives' names and JNI_OnLoad/JNI_OnUnload; $pe"

@@ -27,10 +27,12 @@ std::string UpperCase(std::string text) {
 }
 
 // A registry value as text: up to its first zero byte or the end of its data, whatever its type. False
-// when the key or value is missing or needs more than `room` bytes.
+// when the key or value is missing or needs more than `room` bytes. The product's installer is a 32-bit
+// program, so on 64-bit Windows its values are in the registry's 32-bit view, which a 64-bit process must
+// ask for; in a 32-bit process that view is the one it reads anyway.
 bool ReadRegistryText(const char* keyPath, const char* valueName, DWORD room, std::string* text) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) return false;
   std::string data(room, '\0');
   DWORD size = room;
   const LONG result =

@@ -143,10 +143,12 @@ TEST_F(HostEnd, AHostWithoutAServiceLibrarySaysWhereItLooked) {
   EXPECT_EQ(3, lumapihost_exit_code()) << "the host's exit code for a missing service library";
   eCloseApi();
 
-  // The host's own folder holds the proxy: it is never taken for the service.
+  // The host's own folder holds the proxy: it is never taken for the service. (The build says why it is
+  // refused: a 64-bit proxy does not even load into the 32-bit host.)
   lumapihost_set_service_folder(servicehost::ProgramFolder().c_str());
   EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eGetSignalQuality(1));
-  EXPECT_NE(std::string::npos, EndReason().find("the service host's proxy, not the service")) << EndReason();
+  const std::string proxy = servicehost::JoinPath(servicehost::ProgramFolder(), servicehost::ServiceLibraryFileName());
+  EXPECT_NE(std::string::npos, EndReason().find(proxy + " (" + LUMAPIJ_TEST_PROXY_REFUSAL + ")")) << EndReason();
   ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() == ends + 3; }));
   eCloseApi();
 

@@ -69,6 +69,9 @@ const std::vector<InstallPathCase>& Cases() {
       // copy's folder, so that it is not the program's folder either).
       {"not_from_current_directory", Presence::NoValue, Prefix::None, "", "trace_config\\isolated\\lumapij.dll", nullptr,
        false, true},
+      // On 64-bit Windows the installer's values are in the registry's 32-bit view: a folder written into
+      // the 64-bit view only (the probe copy's) is not seen, and the bridge's own folder is used.
+      {"only_in_the_64_bit_view", Presence::NoKey, Prefix::None, "", "lumapij.dll", "", true},
   };
   return cases;
 }

@@ -9,7 +9,8 @@ namespace trace_config {
 RegistryData ReadRegistryData(const char* keyPath, const char* name) {
   RegistryData data;
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return data;
+  // Where the product's 32-bit installer writes, on 64-bit Windows too.
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) return data;
   data.presence = Presence::NoValue;
   // Far more room than any fixture needs, so that a value is never cut.
   std::vector<BYTE> bytes(65536);

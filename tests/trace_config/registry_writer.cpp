@@ -12,7 +12,9 @@ namespace {
 #ifdef _WIN32
 ::testing::AssertionResult WriteValue(const std::string& keyPath, const std::string& name, const std::string& text) {
   HKEY key = nullptr;
-  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+  // Into the registry's 32-bit view, as the product's 32-bit installer writes, on 64-bit Windows too.
+  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY,
+                                nullptr, &key, nullptr);
   if (result != ERROR_SUCCESS) return ::testing::AssertionFailure() << "RegCreateKeyExA " << keyPath << ": " << result;
   result = RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                           static_cast<DWORD>(text.size() + 1));

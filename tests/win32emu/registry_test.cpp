@@ -104,6 +104,21 @@ TEST(RegistryTest, ASmallBufferIsToldTheNeededSize) {
   EXPECT_EQ(RegQueryValueExA(key.get(), "Level", nullptr, nullptr, buffer, nullptr), ERROR_INVALID_PARAMETER);
 }
 
+// Asking for the 32-bit view, as a 64-bit program reads what a 32-bit installer wrote: accepted
+// everywhere, and where there is one view (a 32-bit program, the emulation) it reads what any open reads.
+// Under 64-bit Wine the runner writes the fixture into both views, so the same values are found.
+TEST(RegistryTest, TheThirtyTwoBitViewCanBeAskedFor) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kTestKey, 0, KEY_READ | KEY_WOW64_32KEY, &key), ERROR_SUCCESS);
+  const ReadValue value = QueryValue(key, "Escapes");
+  EXPECT_EQ(value.status, ERROR_SUCCESS);
+  EXPECT_EQ(value.bytes, std::string("C:\\Program Files\\Korvex \"Airvane\"\0", 34));
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Korvex\\Win32EmuTest\\NoSuchKey", 0,
+                          KEY_READ | KEY_WOW64_32KEY, &key),
+            ERROR_FILE_NOT_FOUND);
+}
+
 TEST(RegistryTest, AClosedKeyCannotBeUsedOrClosedAgain) {
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kTestKey, 0, KEY_READ, &key), ERROR_SUCCESS);

@@ -13,6 +13,9 @@
 #define KEY_QUERY_VALUE 0x0001
 #define KEY_ENUMERATE_SUB_KEYS 0x0008
 #define KEY_NOTIFY 0x0010
+/* The 32-bit view of the registry on 64-bit Windows; a machine with one view (this one) has nothing to
+   choose, and Windows ignores the flag there too. */
+#define KEY_WOW64_32KEY 0x0200
 #define READ_CONTROL 0x00020000
 #define KEY_READ (READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY)
 

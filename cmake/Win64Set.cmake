@@ -1,0 +1,48 @@
+# win64: what a 64-bit JVM loads, in one folder, <build>/windows-x86_64/, laid out as the jar carries it
+# under native/windows-x86_64/: the 64-bit lumapij.dll (the bridge's sources built for x86-64), the
+# 64-bit proxy of the service library (lumapi.dll) and the 32-bit lumapihost.exe of the win32 build
+# (servicehost/Win64Host.cmake).
+#
+# The test win64_set_test checks the folder's files with objdump (cmake/package-tests/check-win64-set.sh):
+# lumapij.dll a PE32+ for x86-64 that exports the JNI short names of eWirelessAPI's natives, as the API's
+# classes declare them (read by JarCheck from a jar of those classes, as the win32 package test reads
+# them), and JNI_OnLoad and JNI_OnUnload, undecorated, and imports only system DLLs and lumapi.dll; the
+# proxy a PE32+ for x86-64 that exports the service's operations (those of the stand-in's lumapi.def)
+# undecorated and, beside them, only what service_host_control.h declares; lumapihost.exe a PE32 for
+# i386 that imports only system DLLs.
+include_guard(GLOBAL)
+
+set(LUMAPIJ_WIN64_SET_DIR ${CMAKE_BINARY_DIR}/windows-x86_64)
+set(_set_files ${LUMAPIJ_WIN64_SET_DIR}/lumapij.dll ${LUMAPIJ_WIN64_SET_DIR}/lumapi.dll
+               ${LUMAPIJ_WIN64_SET_DIR}/lumapihost.exe)
+add_custom_command(OUTPUT ${_set_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMAPIJ_WIN64_SET_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:lumapij> $<TARGET_FILE:servicehost_proxy>
+          ${LUMAPIJ_SERVICEHOST_DIR}/lumapihost.exe ${LUMAPIJ_WIN64_SET_DIR}/
+  DEPENDS lumapij servicehost_proxy lumapihost ${LUMAPIJ_WIN32_HOST}
+  COMMENT "The 64-bit set in ${LUMAPIJ_WIN64_SET_DIR}"
+  VERBATIM)
+add_custom_target(lumapij_win64_set ALL DEPENDS ${_set_files})
+
+# The API's classes (and their sources, which JarCheck wants beside them), for the natives' names.
+file(GLOB_RECURSE _api_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/java/src/main/java/*.java)
+get_filename_component(_jdk_bin "${LUMAPIJ_JAVAC}" DIRECTORY)
+find_program(LUMAPIJ_JAR jar HINTS "${_jdk_bin}" "${LUMAPIJ_JDK_HOME}/bin" NO_DEFAULT_PATH)
+find_program(LUMAPIJ_JAR jar REQUIRED)
+set(_api_dir ${CMAKE_BINARY_DIR}/java)
+add_custom_command(OUTPUT ${_api_dir}/lumapij-api.jar
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_api_dir}/classes ${_api_dir}/lumapij-api.jar
+  COMMAND ${LUMAPIJ_JAVAC} --release 8 -encoding UTF-8 -d ${_api_dir}/classes ${_api_sources}
+  COMMAND ${LUMAPIJ_JAR} --create --file ${_api_dir}/lumapij-api.jar
+          -C ${_api_dir}/classes . -C ${CMAKE_SOURCE_DIR}/java/src/main/java .
+  DEPENDS ${_api_sources}
+  COMMENT "The API's classes, for the names of their natives"
+  VERBATIM)
+add_custom_target(lumapij_api_classes ALL DEPENDS ${_api_dir}/lumapij-api.jar)
+
+set(_package_tests ${CMAKE_CURRENT_LIST_DIR}/package-tests)
+add_test(NAME win64_set_test
+  COMMAND sh ${_package_tests}/check-win64-set.sh ${CMAKE_OBJDUMP} ${LUMAPIJ_JAVA} ${_package_tests}/JarCheck.java
+          ${_api_dir}/lumapij-api.jar ${LUMAPIJ_WIN64_SET_DIR} ${CMAKE_SOURCE_DIR}/standins/lumapi/lumapi.def
+          ${CMAKE_SOURCE_DIR}/servicehost/proxy/service_host_control.h)
+set_tests_properties(win64_set_test PROPERTIES TIMEOUT 300)
