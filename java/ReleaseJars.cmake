@@ -13,6 +13,15 @@ install(TARGETS win32emu lumapi lumapij LIBRARY DESTINATION main/${_native_folde
         COMPONENT jar_natives EXCLUDE_FROM_ALL)
 install(TARGETS lumapisim LIBRARY DESTINATION simulation/${_native_folder}
         COMPONENT jar_natives EXCLUDE_FROM_ALL)
+# The service host's files, in a folder of their own (service-host/) so that the proxy never shadows the
+# service library beside lumapij; the proxy and the host find libwin32emu in the folder above.
+set_target_properties(servicehost_proxy lumapihost PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
+install(TARGETS servicehost_proxy lumapijhost LIBRARY DESTINATION main/${_native_folder}/service-host
+        COMPONENT jar_natives EXCLUDE_FROM_ALL)
+install(TARGETS lumapihost RUNTIME DESTINATION main/${_native_folder}/service-host
+        COMPONENT jar_natives EXCLUDE_FROM_ALL)
+file(WRITE ${_out}/service-host-libraries.txt.in "liblumapi.so\nliblumapijhost.so\nlumapihost\n")
+configure_file(${_out}/service-host-libraries.txt.in ${_out}/service-host-libraries.txt COPYONLY)
 # What each jar lists: the libraries before the one that needs them.
 file(WRITE ${_out}/main-libraries.txt.in "libwin32emu.so\nliblumapi.so\nliblumapij.so\n")
 file(WRITE ${_out}/simulation-libraries.txt.in "liblumapisim.so\n")
@@ -23,10 +32,13 @@ add_custom_command(OUTPUT ${_out}/natives.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component jar_natives --strip --prefix ${_stage}
   COMMAND ${CMAKE_COMMAND} -E copy ${_out}/main-libraries.txt ${_stage}/main/${_native_folder}/libraries.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${_out}/service-host-libraries.txt
+          ${_stage}/main/${_native_folder}/service-host/libraries.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${_out}/simulation-libraries.txt
           ${_stage}/simulation/${_native_folder}/libraries.txt
   COMMAND ${CMAKE_COMMAND} -E touch ${_out}/natives.stamp
-  DEPENDS win32emu lumapi lumapij lumapisim ${_out}/main-libraries.txt ${_out}/simulation-libraries.txt
+  DEPENDS win32emu lumapi lumapij lumapisim servicehost_proxy lumapihost lumapijhost ${_out}/main-libraries.txt
+          ${_out}/simulation-libraries.txt ${_out}/service-host-libraries.txt
   COMMENT "Putting the native libraries where the jars take them from"
   VERBATIM)
 

@@ -19,6 +19,11 @@ public final class ServiceControl {
     public static void load() {
         synchronized (loadLock) {
             if (!loaded) {
+                // Through the service host, lumapictl's service library must be the proxy: lumapij, which
+                // loads the proxy first, is loaded before it.
+                if (TestLibraries.serviceHost()) {
+                    com.Korvex.Airvane.API.eWirelessAPI.requireLibrary();
+                }
                 System.loadLibrary("lumapictl");
                 loaded = true;
             }
