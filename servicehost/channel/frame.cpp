@@ -68,12 +68,12 @@ void FrameDecoder::Feed(const uint8_t* bytes, size_t length) {
 }
 
 FrameDecoder::Result FrameDecoder::Next(Frame* frame) {
-  if (error_ != FrameError::NONE) return Result::ERROR;
+  if (error_ != FrameError::NONE) return Result::BROKEN;
   const size_t available = buffer_.size() - start_;
   if (available < FRAME_HEADER_BYTES) return Result::NEED_MORE;
   FrameHeader header;
   error_ = DecodeFrameHeader(buffer_.data() + start_, &header);
-  if (error_ != FrameError::NONE) return Result::ERROR;
+  if (error_ != FrameError::NONE) return Result::BROKEN;
   if (available - FRAME_HEADER_BYTES < header.length) return Result::NEED_MORE;
   const uint8_t* payload = buffer_.data() + start_ + FRAME_HEADER_BYTES;
   frame->header = header;

@@ -65,10 +65,10 @@ void EncodeFrame(FrameKind kind, uint16_t code, uint32_t callId, const uint8_t* 
 // the first error every later call reports it again.
 class FrameDecoder {
  public:
-  enum class Result { FRAME, NEED_MORE, ERROR };
+  enum class Result { FRAME, NEED_MORE, BROKEN };
 
   void Feed(const uint8_t* bytes, size_t length);
-  // The next complete frame, NEED_MORE when the bytes so far end inside one, or ERROR.
+  // The next complete frame, NEED_MORE when the bytes so far end inside one, or BROKEN.
   Result Next(Frame* frame);
   // To be called when the stream ended: CUT when bytes of an unfinished frame are left, else NONE.
   FrameError Finish();

@@ -14,12 +14,12 @@ FrameReceiver::Result FrameReceiver::Receive(Frame* frame) {
   for (;;) {
     switch (decoder_.Next(frame)) {
       case FrameDecoder::Result::FRAME: return Result::FRAME;
-      case FrameDecoder::Result::ERROR: return Result::ERROR;
+      case FrameDecoder::Result::BROKEN: return Result::BROKEN;
       case FrameDecoder::Result::NEED_MORE: break;
     }
     const long n = stream_->Read(chunk_.data(), chunk_.size());
-    if (n < 0) return Result::ERROR;
-    if (n == 0) return decoder_.Finish() == FrameError::NONE ? Result::END : Result::ERROR;
+    if (n < 0) return Result::BROKEN;
+    if (n == 0) return decoder_.Finish() == FrameError::NONE ? Result::END : Result::BROKEN;
     decoder_.Feed(chunk_.data(), static_cast<size_t>(n));
   }
 }

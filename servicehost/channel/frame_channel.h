@@ -25,9 +25,9 @@ class FrameSender {
 
 class FrameReceiver {
  public:
-  enum class Result { FRAME, END, ERROR };
+  enum class Result { FRAME, END, BROKEN };
   explicit FrameReceiver(ByteStream* stream) : stream_(stream), chunk_(1u << 16) {}
-  // The next frame; END when the stream ended between frames; ERROR for a malformed or cut frame or a
+  // The next frame; END when the stream ended between frames; BROKEN for a malformed or cut frame or a
   // failed read (error() tells which).
   Result Receive(Frame* frame);
   FrameError error() const { return decoder_.error(); }

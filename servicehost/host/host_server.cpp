@@ -70,7 +70,7 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
     auto frame = std::make_shared<Frame>();
     const FrameReceiver::Result result = receiver.Receive(frame.get());
     if (result == FrameReceiver::Result::END) return HOST_EXIT_CHANNEL_CLOSED;
-    if (result == FrameReceiver::Result::ERROR) return HOST_EXIT_PROTOCOL;
+    if (result == FrameReceiver::Result::BROKEN) return HOST_EXIT_PROTOCOL;
     const FrameHeader& header = frame->header;
     if (header.kind == FRAME_GOODBYE) return HOST_EXIT_CHANNEL_CLOSED;
     if (header.kind == FRAME_TRACE) continue;  // no trace library is loaded in the host yet

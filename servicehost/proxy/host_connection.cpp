@@ -162,7 +162,7 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
       reason = "the service host closed the channel";
       break;
     }
-    if (result == FrameReceiver::Result::ERROR) {
+    if (result == FrameReceiver::Result::BROKEN) {
       reason = std::string("the service host's channel failed: ") + FrameErrorText(receiver.error());
       broken = receiver.error() != FrameError::NONE;
       break;

@@ -85,7 +85,7 @@ TEST_P(FrameStream, FramesAndErrorsWhateverThePieces) {
           EXPECT_LE(frame.payload.size(), MAX_FRAME_PAYLOAD);
           continue;
         }
-        failed = r == FrameDecoder::Result::ERROR;
+        failed = r == FrameDecoder::Result::BROKEN;
         break;
       }
     }
@@ -97,7 +97,7 @@ TEST_P(FrameStream, FramesAndErrorsWhateverThePieces) {
       const std::vector<uint8_t> more = Concat({Header(0, FRAME_GOODBYE, 0, 0)});
       decoder.Feed(more.data(), more.size());
       Frame frame;
-      EXPECT_EQ(FrameDecoder::Result::ERROR, decoder.Next(&frame));
+      EXPECT_EQ(FrameDecoder::Result::BROKEN, decoder.Next(&frame));
     }
   }
 }

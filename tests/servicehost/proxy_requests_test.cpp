@@ -15,6 +15,7 @@ namespace {
 using namespace servicehost_test;
 
 constexpr int kHandle = 0x5150;
+typedef int(WINAPI* HandleOperation)(int handle);
 
 struct Logged {
   int kind;
@@ -40,7 +41,7 @@ std::vector<ForwardCase> ForwardCases() {
   static StatisticsRecord statistics;
   static WCHAR buffer[16];
   static int handles[HANDLE_LIST_CAPACITY];
-  auto handleCase = [](const char* name, int (*fn)(int)) {
+  auto handleCase = [](const char* name, HandleOperation fn) {
     return ForwardCase{name, [fn] { return fn(kHandle); }, {Int(kHandle)}};
   };
   return {
@@ -214,7 +215,7 @@ TEST_F(ProxyRequests, ManyThreadsCallAtOnceAndEachGetsItsOwnAnswer) {
   std::vector<std::future<bool>> threads;
   for (int t = 0; t < 4; ++t) {
     threads.push_back(std::async(std::launch::async, [t] {
-      int (*fns[])(int) = {eGetBatteryMode, eGetSignalStrength, eResumeInterface, eSuspendInterface};
+      const HandleOperation fns[] = {eGetBatteryMode, eGetSignalStrength, eResumeInterface, eSuspendInterface};
       for (int k = 0; k < 200; ++k) {
         if (fns[t](k) != 200 + t) return false;
       }

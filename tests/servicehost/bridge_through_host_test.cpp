@@ -1,0 +1,100 @@
+// The bridge itself, driven as Java would drive it (the fake virtual machine), talking to the proxy in
+// place of the service library: a session's events reach Java from the stand-in in the host, requests
+// return its statuses, and a killed host makes the bridge's calls return -9 while its event thread lives
+// on, until a new session starts a new host.
+#include <windows.h>
+
+#include "fakejvm/fakejvm.h"
+#include "process_kill.h"
+#include "record_bytes.h"
+#include "service_host_fixture.h"
+
+namespace {
+
+using namespace servicehost_test;
+using bridge_test::RecordBytes;
+
+constexpr char kApiClass[] = "com/Korvex/Airvane/API/eWirelessAPI";
+using SessionNative = jint(JNICALL*)(JNIEnv*, jobject);
+
+// The bridge, loaded once as a JVM loads it; it binds to the proxy, which this program loaded first.
+HMODULE Bridge() {
+  static HMODULE module = LoadLibraryA("lumapij.dll");
+  return module;
+}
+
+SessionNative Native(const char* name) {
+  return reinterpret_cast<SessionNative>(reinterpret_cast<void*>(
+      GetProcAddress(Bridge(), (std::string("Java_com_Korvex_Airvane_API_eWirelessAPI_") + name).c_str())));
+}
+
+class BridgeThroughHost : public ServiceHostTest {
+ protected:
+  void SetUp() override {
+    ServiceHostTest::SetUp();
+    ASSERT_NE(nullptr, Bridge()) << "lumapij did not load";
+    vm.defineClass(kApiClass).method("fire_eMsg_NetworkInRange", "(I)V",
+                                     [](fakejvm::Env&, fakejvm::Object&, const fakejvm::Args&) {});
+    api = vm.newObject(kApiClass);
+  }
+  void TearDown() override {
+    Call("eCloseApi");
+    EXPECT_TRUE(vm.waitFor([&] { return vm.attachedThreadCount() == 1; }, std::chrono::milliseconds(kGenerousMs)))
+        << "the event thread is still attached";
+    EXPECT_TRUE(fakejvm::NoViolations(vm));
+    EXPECT_TRUE(fakejvm::NoLeakedReferences(vm));
+    EXPECT_TRUE(fakejvm::NoPendingExceptions(vm));
+    ServiceHostTest::TearDown();
+  }
+  jint Call(const char* native) {
+    fakejvm::NativeCall call(vm);
+    return Native(native)(call.env(), call.ref(api));
+  }
+  bool WaitForInRange(size_t count) {
+    return vm.waitFor([&] { return vm.callsTo("fire_eMsg_NetworkInRange").size() >= count; },
+                      std::chrono::milliseconds(kGenerousMs));
+  }
+
+  fakejvm::Vm vm;
+  fakejvm::Object api;
+};
+
+TEST_F(BridgeThroughHost, ASessionsEventsReachJavaInOrderAndEveryRecordIsHandedBackOnce) {
+  ASSERT_EQ(0, Call("eOpenApi"));
+  EXPECT_EQ(OPEN_API_VALUE, remote_standin::OpenValue());
+  constexpr int kEvents = 200;
+  for (int i = 0; i < kEvents; ++i) ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, i).bytes()), 0);
+  ASSERT_TRUE(WaitForInRange(kEvents));
+  const std::vector<fakejvm::CallRecord> calls = vm.callsTo("fire_eMsg_NetworkInRange");
+  ASSERT_EQ(static_cast<size_t>(kEvents), calls.size());
+  for (int i = 0; i < kEvents; ++i) EXPECT_EQ(fakejvm::Value(i), calls[static_cast<size_t>(i)].args.at(0));
+  ASSERT_TRUE(remote_standin::SetStatus("eGetConnectionInfo", 44, 1));
+  EXPECT_EQ(44, Call("eGetConnectionInfo"));
+  EXPECT_EQ(0, Call("eCloseApi"));
+  ASSERT_EQ(1, remote_standin::WaitAllFreed(kGenerousMs));
+  remote_standin::Ledger ledger;
+  ASSERT_TRUE(remote_standin::GetLedger(&ledger));
+  EXPECT_EQ(kEvents, ledger.posted);
+  EXPECT_EQ(kEvents, ledger.freedOnce);
+  EXPECT_EQ(0, ledger.freedMore);
+  EXPECT_EQ(0, ledger.unknownFrees);
+}
+
+TEST_F(BridgeThroughHost, AKilledHostGivesMinus9AndTheNextSessionStartsANewHost) {
+  ASSERT_EQ(0, Call("eOpenApi"));
+  ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, 1).bytes()), 0);
+  ASSERT_TRUE(WaitForInRange(1));
+  const unsigned long first = lumapihost_process_id();
+  ASSERT_TRUE(KillProcess(first));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, Call("eGetConnectionInfo"));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, Call("eLogoff"));
+  Call("eCloseApi");
+  ASSERT_EQ(0, Call("eOpenApi"));
+  EXPECT_NE(first, lumapihost_process_id());
+  ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, 2).bytes()), 0);
+  ASSERT_TRUE(WaitForInRange(2));
+  EXPECT_EQ(fakejvm::Value(2), vm.callsTo("fire_eMsg_NetworkInRange").back().args.at(0));
+  EXPECT_EQ(0, Call("eCloseApi"));
+}
+
+}  // namespace
