@@ -2,6 +2,7 @@ package com.Korvex.Airvane.API.test;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.regex.Pattern;
 
 /**
  * The control interface of the stand-in service library and the stand-in trace library, for Java tests.
@@ -136,12 +137,24 @@ public final class ServiceControl {
 
     public static native void clearTrace();
 
-    /** Every trace line, oldest first. */
+    /**
+     * Every trace line, oldest first. Through the service host the bridge traces the address of the
+     * proxy's copy of each record, which no test can know ({@link #recordAddress} is 0 there): the address
+     * in the dispatcher's "API Message N - ADDRESS." lines then reads 0 when it is not, so the lines
+     * compare with what the tests expect from {@link #recordAddress}, with only the address unchecked.
+     */
     public static List<TraceLine> traceLines() {
         List<TraceLine> lines = new ArrayList<>();
+        boolean masked = TestLibraries.serviceHost();
         for (int i = 0, count = traceLineCount(); i < count; i++) {
-            lines.add(traceLine(i));
+            TraceLine line = traceLine(i);
+            if (masked && line != null) {
+                line = new TraceLine(line.component(), MESSAGE_ADDRESS.matcher(line.text()).replaceAll("$1 - 0."));
+            }
+            lines.add(line);
         }
         return lines;
     }
+
+    private static final Pattern MESSAGE_ADDRESS = Pattern.compile("^(API Message -?\\d+) - -?[1-9]\\d*\\.$");
 }
