@@ -244,6 +244,9 @@ final class MonitorSession {
             api.eLogoff();
         }
         int status = api.eCloseApi();
+        // A callback that passed the bridge's guard before the close may still be running: its line must
+        // not land after the one that says the session is closed. Waits for a callback inside the state.
+        state.onEvent(line -> { });
         output.line("eCloseApi: status " + status + (status == 0 ? " (session closed)" : ""));
         output.finish();
     }
