@@ -3,7 +3,8 @@
 # (one JVM), memory (a JVM of its own, with a fixed heap, then again without the JIT compiler), and what a
 # delivery pays to the Win32 layer and the service (Google Benchmark). Never part of the tests.
 #
-#   scripts/bench.sh [events|requests|memory|costs]...   (default: all four)
+#   scripts/bench.sh [events|requests|memory|costs|servicehost]...   (default: all five)
+# servicehost: events and requests through the service host against in-process (a second JVM).
 # Environment: LUMAPIJ_BUILD_DIR (default build), LUMAPIJ_JOBS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,16 +28,16 @@ run() {  # JVM options..., then the benchmark's name
     -Djna.library.path="$bin" "$@"
 }
 
-[ $# -gt 0 ] || set -- events requests memory costs
+[ $# -gt 0 ] || set -- events requests memory costs servicehost
 echo "lumapij benchmarks: $(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(java -version 2>&1 | head -n 1)"
 for what in "$@"; do
   case $what in
-    events|requests) run -Xms512m -Xmx512m -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain "$what" ;;
+    events|requests|servicehost) run -Xms512m -Xmx512m -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain "$what" ;;
     memory) run -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory
             echo
             run -Xint -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory ;;
     costs) echo; echo "What one delivery pays outside the bridge (per item)"
            "$bin/delivery_costs_bench" --benchmark_counters_tabular=true 2>&1 | grep -v 'built as DEBUG' ;;
-    *) echo "unknown benchmark: $what (events, requests, memory, costs)" >&2; exit 2 ;;
+    *) echo "unknown benchmark: $what (events, requests, memory, costs, servicehost)" >&2; exit 2 ;;
   esac
 done

@@ -28,6 +28,7 @@
 //   SIM_ON_FILE                     u64 seed, text path                        as SIM_ON
 //   SIM_OFF                         -                                          -
 //   SIM_RUNNING                     -                                          i32
+//   POST_EVENTS                     u64 wParam, bytes record, i32 count        i32 records posted
 //
 // New rows (more of the stand-in's control) take the next codes.
 #ifndef SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H
@@ -61,7 +62,8 @@ namespace servicehost {
   CONTROL(SIM_ON, "lumapi_sim_on")                          \
   CONTROL(SIM_ON_FILE, "lumapi_sim_on_file")                \
   CONTROL(SIM_OFF, "lumapi_sim_off")                        \
-  CONTROL(SIM_RUNNING, "lumapi_sim_running")
+  CONTROL(SIM_RUNNING, "lumapi_sim_running")                \
+  CONTROL(POST_EVENTS, "lumapi_ctl_post_events")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,

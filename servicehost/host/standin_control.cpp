@@ -130,6 +130,16 @@ bool PostEvent(void* f, MessageReader& in, MessageWriter& out) {
   return true;
 }
 
+bool PostEvents(void* f, MessageReader& in, MessageWriter& out) {
+  const uint64_t wparam = in.U64();
+  std::vector<uint8_t> bytes;
+  if (!in.Bytes(&bytes, kMaxRecord)) return false;
+  const int count = in.I32();
+  if (!in.ok()) return false;
+  out.I32(As<int (*)(uintptr_t, const void*, size_t, int)>(f)(static_cast<uintptr_t>(wparam), bytes.data(),
+                                                              bytes.size(), count));
+  return true;
+}
 bool EventWindow(void* f, MessageReader&, MessageWriter& out) {
   out.U64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(As<void* (*)()>(f)())));
   return true;
@@ -193,6 +203,7 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_SIM_ON_FILE: return SimulationOnFile;
     case CONTROL_SIM_OFF: return Reset;
     case CONTROL_SIM_RUNNING: return IntOut;
+    case CONTROL_POST_EVENTS: return PostEvents;
     case CONTROL_NONE:
     case CONTROL_END: break;
   }

@@ -246,6 +246,14 @@ int lumapi_ctl_post_event(uintptr_t wparam, const void* bytes, size_t size) {
   return AskInt(servicehost::CONTROL_POST_EVENT, out, 0);
 }
 
+int lumapi_ctl_post_events(uintptr_t wparam, const void* bytes, size_t size, int count) {
+  MessageWriter out;
+  out.U64(wparam);
+  out.Bytes(bytes, bytes != nullptr ? size : 0);
+  out.I32(count);
+  return AskInt(servicehost::CONTROL_POST_EVENTS, out, 0);
+}
+
 int lumapi_ctl_post_message(unsigned, uintptr_t, intptr_t) { return 0; }
 
 const void* lumapi_ctl_record_address(int) { return nullptr; }

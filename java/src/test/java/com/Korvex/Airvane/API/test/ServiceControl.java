@@ -108,6 +108,9 @@ public final class ServiceControl {
     /** Posts an event record of these bytes; the record's id (greater than 0), or 0 if it was not posted. */
     public static native int postEvent(long wparam, byte[] record);
 
+    /** Posts {@code count} records of these bytes one after the other; how many were posted (a burst). */
+    public static native int postEvents(long wparam, byte[] record, int count);
+
     /** Posts any message to the event window; true on success. */
     public static native boolean postMessage(int message, long wparam, long lparam);
 
@@ -137,23 +140,32 @@ public final class ServiceControl {
 
     public static native void clearTrace();
 
-    /**
-     * Every trace line, oldest first. Through the service host the bridge traces the address of the
-     * proxy's copy of each record, which no test can know ({@link #recordAddress} is 0 there): the address
-     * in the dispatcher's "API Message N - ADDRESS." lines then reads 0 when it is not, so the lines
-     * compare with what the tests expect from {@link #recordAddress}, with only the address unchecked.
-     */
+    /** Every trace line, oldest first. */
     public static List<TraceLine> traceLines() {
         List<TraceLine> lines = new ArrayList<>();
-        boolean masked = TestLibraries.serviceHost();
         for (int i = 0, count = traceLineCount(); i < count; i++) {
-            TraceLine line = traceLine(i);
-            if (masked && line != null) {
-                line = new TraceLine(line.component(), MESSAGE_ADDRESS.matcher(line.text()).replaceAll("$1 - 0."));
-            }
-            lines.add(line);
+            lines.add(traceLine(i));
         }
         return lines;
+    }
+
+    /**
+     * Every trace line, for comparing the dispatcher's "API Message N - ADDRESS." lines with what {@link
+     * #recordAddress} says. Through the service host the bridge traces the address of the proxy's copy of
+     * each record, which no test can know (recordAddress is 0 there): such an address then reads 0, so
+     * that only the address goes unchecked. In-process the lines are as traced.
+     */
+    public static List<TraceLine> dispatchTraceLines() {
+        List<TraceLine> lines = traceLines();
+        if (!TestLibraries.serviceHost()) {
+            return lines;
+        }
+        List<TraceLine> masked = new ArrayList<>();
+        for (TraceLine line : lines) {
+            masked.add(line == null ? null
+                    : new TraceLine(line.component(), MESSAGE_ADDRESS.matcher(line.text()).replaceAll("$1 - 0.")));
+        }
+        return masked;
     }
 
     private static final Pattern MESSAGE_ADDRESS = Pattern.compile("^(API Message -?\\d+) - -?[1-9]\\d*\\.$");
