@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the host target with the benchmarks and prints their tables: event delivery, request natives
 # (one JVM), memory (a JVM of its own, with a fixed heap, then again without the JIT compiler), and what a
-# delivery pays to the Win32 layer and the service (Google Benchmark). Never part of the tests.
+# delivery pays to the Win32 layer and the service (Google Benchmark), and what the service host costs
+# against in-process (service_host_bench). Never part of the tests.
 #
-#   scripts/bench.sh [events|requests|memory|costs|servicehost]...   (default: all five)
-# servicehost: events and requests through the service host against in-process (a second JVM).
+#   scripts/bench.sh [events|requests|memory|costs|host|servicehost]...   (default: all six)
+# servicehost: events and requests from Java through the service host against in-process (a second JVM).
 # Environment: LUMAPIJ_BUILD_DIR (default build), LUMAPIJ_JOBS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +29,7 @@ run() {  # JVM options..., then the benchmark's name
     -Djna.library.path="$bin" "$@"
 }
 
-[ $# -gt 0 ] || set -- events requests memory costs servicehost
+[ $# -gt 0 ] || set -- events requests memory costs host servicehost
 echo "lumapij benchmarks: $(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(java -version 2>&1 | head -n 1)"
 for what in "$@"; do
   case $what in
@@ -38,6 +39,8 @@ for what in "$@"; do
             run -Xint -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory ;;
     costs) echo; echo "What one delivery pays outside the bridge (per item)"
            "$bin/delivery_costs_bench" --benchmark_counters_tabular=true 2>&1 | grep -v 'built as DEBUG' ;;
-    *) echo "unknown benchmark: $what (events, requests, memory, costs, servicehost)" >&2; exit 2 ;;
+    host) echo; echo "The service host against in-process (the stand-in in lumapihost, and loaded directly)"
+          "$bin/service_host_bench" ;;
+    *) echo "unknown benchmark: $what (events, requests, memory, costs, host, servicehost)" >&2; exit 2 ;;
   esac
 done

@@ -10,6 +10,11 @@ bool FrameSender::Send(FrameKind kind, uint16_t code, uint32_t callId, const std
   return stream_->WriteAll(buffer_.data(), buffer_.size());
 }
 
+bool FrameSender::SendEncoded(const std::vector<uint8_t>& frames) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stream_->WriteAll(frames.data(), frames.size());
+}
+
 FrameReceiver::Result FrameReceiver::Receive(Frame* frame) {
   for (;;) {
     switch (decoder_.Next(frame)) {

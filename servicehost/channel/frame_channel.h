@@ -16,6 +16,8 @@ class FrameSender {
   explicit FrameSender(ByteStream* stream) : stream_(stream) {}
   // False when the payload is too long or the other end is gone.
   bool Send(FrameKind kind, uint16_t code, uint32_t callId, const std::vector<uint8_t>& payload);
+  // Frames already encoded (EncodeFrame), one after another, in one write.
+  bool SendEncoded(const std::vector<uint8_t>& frames);
 
  private:
   std::mutex mutex_;

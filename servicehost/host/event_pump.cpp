@@ -21,6 +21,7 @@ EventPump* g_pump = nullptr;  // the host has one pump
 
 LRESULT CALLBACK EventPump::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFlushMessage) {
+    g_pump->flush_();
     SetEvent(reinterpret_cast<HANDLE>(lParam));
     return 0;
   }
@@ -38,8 +39,9 @@ LRESULT CALLBACK EventPump::WindowProc(HWND window, UINT message, WPARAM wParam,
   return 1;
 }
 
-bool EventPump::Start(Sink sink, FreeRecord freeRecord) {
+bool EventPump::Start(Sink sink, std::function<void()> flush, FreeRecord freeRecord) {
   sink_ = std::move(sink);
+  flush_ = std::move(flush);
   freeRecord_ = freeRecord;
   g_pump = this;
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -58,8 +60,17 @@ void EventPump::Pump(HANDLE ready) {
   window_ = CreateWindowExA(0, kWindowClass, kWindowClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   SetEvent(ready);
   if (window_ == nullptr) return;
+  // What is queued is taken in one go (a bounded one) before the sink flushes it to the channel.
+  constexpr int kBatch = 256;
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    DispatchMessageA(&message);
+    for (int n = 1; n < kBatch && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++n) {
+      if (message.message == WM_QUIT) return;
+      DispatchMessageA(&message);
+    }
+    flush_();
+  }
 }
 
 void EventPump::Flush() {

@@ -1,6 +1,8 @@
 // The host's event window and the thread that pumps it. For each event record the service posts, the
 // pump copies the bytes the bridge would read (event_span.h), hands the original back to the service at
-// once and gives the copy, with its wParam, to the sink, in the order the service posted them.
+// once and gives the copy, with its wParam, to the sink, in the order the service posted them. The sink
+// may keep what it is given: `flush` is called whenever the window's queue has been emptied (and before
+// Flush returns), so that records that came together go out together.
 #ifndef SERVICEHOST_HOST_EVENT_PUMP_H
 #define SERVICEHOST_HOST_EVENT_PUMP_H
 
@@ -19,7 +21,7 @@ class EventPump {
   using FreeRecord = int(WINAPI*)(void* record);
 
   // Starts the thread and makes the window; false when either failed.
-  bool Start(Sink sink, FreeRecord freeRecord);
+  bool Start(Sink sink, std::function<void()> flush, FreeRecord freeRecord);
   HWND window() const { return window_; }
   // Returns when every record posted before the call has gone to the sink.
   void Flush();
@@ -30,6 +32,7 @@ class EventPump {
 
   HWND window_ = nullptr;
   Sink sink_;
+  std::function<void()> flush_;
   FreeRecord freeRecord_ = nullptr;
 };
 

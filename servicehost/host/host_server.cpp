@@ -14,7 +14,7 @@
 #include "service/service_api.h"
 #include "service_library.h"
 #include "standin_control.h"
-#include "worker_pool.h"
+#include "reader_relay.h"
 
 namespace servicehost {
 
@@ -40,20 +40,26 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
     SendHello(&sender, false, error);
     return HOST_EXIT_NO_SERVICE_LIBRARY;
   }
-  void* functions[OPERATION_CODE_END] = {};
+  void** functions = new void*[OPERATION_CODE_END]();
   size_t count = 0;
   const OperationRow* rows = Operations(&count);
   for (size_t i = 0; i < count; ++i) functions[rows[i].code] = LibraryExport(library.module, rows[i].name);
   const auto freeRecord = reinterpret_cast<EventPump::FreeRecord>(functions[OP_eFreeEventMemory]);
 
   EventPump& pump = *new EventPump;
+  std::vector<uint8_t>& batch = *new std::vector<uint8_t>;  // event frames of the pump thread, not yet sent
   const bool pumping = freeRecord != nullptr &&
                        pump.Start(
-                           [&sender](uint64_t wparam, const uint8_t* record, size_t length) {
+                           [&batch](uint64_t wparam, const uint8_t* record, size_t length) {
                              MessageWriter event;
                              event.U64(wparam);
                              event.Raw(record, length);
-                             sender.Send(FRAME_EVENT, 0, 0, event.bytes());
+                             EncodeFrame(FRAME_EVENT, 0, 0, event.bytes().data(), event.bytes().size(), &batch);
+                           },
+                           [&batch, &sender] {
+                             if (batch.empty()) return;
+                             sender.SendEncoded(batch);
+                             batch.clear();
                            },
                            freeRecord);
   if (!pumping) {
@@ -63,29 +69,28 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
   }
   SendHello(&sender, true, library.path);
 
-  WorkerPool& workers = *new WorkerPool;
-  FrameReceiver receiver(stream);
+  FrameReceiver& receiver = *new FrameReceiver(stream);
   const uintptr_t window = PointerArgument(pump.window());
-  for (;;) {
+  ReaderRelay& relay = *new ReaderRelay;
+  relay.Run([&]() -> ReaderRelay::Job {
     auto frame = std::make_shared<Frame>();
     const FrameReceiver::Result result = receiver.Receive(frame.get());
-    if (result == FrameReceiver::Result::END) return HOST_EXIT_CHANNEL_CLOSED;
-    if (result == FrameReceiver::Result::BROKEN) return HOST_EXIT_PROTOCOL;
+    if (result == FrameReceiver::Result::END) std::_Exit(HOST_EXIT_CHANNEL_CLOSED);
+    if (result == FrameReceiver::Result::BROKEN) std::_Exit(HOST_EXIT_PROTOCOL);
     const FrameHeader& header = frame->header;
-    if (header.kind == FRAME_GOODBYE) return HOST_EXIT_CHANNEL_CLOSED;
-    if (header.kind == FRAME_TRACE) continue;  // no trace library is loaded in the host yet
+    if (header.kind == FRAME_GOODBYE) std::_Exit(HOST_EXIT_CHANNEL_CLOSED);
+    if (header.kind == FRAME_TRACE) return nullptr;  // no trace library is loaded in the host yet
     if (header.kind == FRAME_CONTROL) {
-      workers.Run([frame, &library, &sender] {
+      return [frame, &library, &sender] {
         std::vector<uint8_t> reply;
         if (!AnswerControl(library.module, frame->header.code, frame->payload, &reply)) std::_Exit(HOST_EXIT_PROTOCOL);
         sender.Send(FRAME_CONTROL_REPLY, frame->header.code, frame->header.callId, reply);
-      });
-      continue;
+      };
     }
     const OperationRow* row = header.kind == FRAME_REQUEST ? FindOperation(header.code) : nullptr;
-    if (row == nullptr || row->route == ROUTE_LOCAL) return HOST_EXIT_PROTOCOL;
+    if (row == nullptr || row->route == ROUTE_LOCAL) std::_Exit(HOST_EXIT_PROTOCOL);
     void* function = functions[row->code];
-    workers.Run([frame, row, function, window, &pump, &sender] {
+    return [frame, row, function, window, &pump, &sender] {
       HostCall call;
       if (!call.Decode(*row, frame->payload, window)) std::_Exit(HOST_EXIT_PROTOCOL);
       const int status = function != nullptr ? InvokeOperation(*row, function, call.args()) : BRIDGE_STATUS_NOT_SUPPORTED;
@@ -95,8 +100,8 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
       MessageWriter reply;
       call.EncodeReply(status, &reply);
       sender.Send(FRAME_REPLY, row->code, frame->header.callId, reply.bytes());
-    });
-  }
+    };
+  });
 }
 
 }  // namespace servicehost

@@ -1,5 +1,6 @@
 // The host's side of the channel: reads the proxy's frames, runs each request and control call on a
-// worker thread, answers with the request's call id, and sends the service's events as they come.
+// thread of its own (reader_relay.h), answers with the request's call id, and sends the service's
+// events as they come.
 #ifndef SERVICEHOST_HOST_HOST_SERVER_H
 #define SERVICEHOST_HOST_HOST_SERVER_H
 
@@ -19,7 +20,8 @@ enum HostExitCode : int {
 };
 
 // Loads the service library (from `serviceFolder` when given), says hello and serves until the channel
-// ends. Returns the exit code.
+// ends, when it ends the process with its exit code. Returns only when it could not start serving,
+// with the exit code.
 int ServeChannel(ByteStream* stream, const std::string& serviceFolder);
 
 }  // namespace servicehost

@@ -131,15 +131,20 @@ bool PostEvent(void* f, MessageReader& in, MessageWriter& out) {
 }
 
 bool PostEvents(void* f, MessageReader& in, MessageWriter& out) {
+  const int32_t count = in.I32();
   const uint64_t wparam = in.U64();
   std::vector<uint8_t> bytes;
   if (!in.Bytes(&bytes, kMaxRecord)) return false;
-  const int count = in.I32();
-  if (!in.ok()) return false;
-  out.I32(As<int (*)(uintptr_t, const void*, size_t, int)>(f)(static_cast<uintptr_t>(wparam), bytes.data(),
-                                                              bytes.size(), count));
+  int posted = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (As<int (*)(uintptr_t, const void*, size_t)>(f)(static_cast<uintptr_t>(wparam), bytes.data(), bytes.size()) > 0) {
+      ++posted;
+    }
+  }
+  out.I32(posted);
   return true;
 }
+
 bool EventWindow(void* f, MessageReader&, MessageWriter& out) {
   out.U64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(As<void* (*)()>(f)())));
   return true;

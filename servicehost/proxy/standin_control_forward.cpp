@@ -248,9 +248,9 @@ int lumapi_ctl_post_event(uintptr_t wparam, const void* bytes, size_t size) {
 
 int lumapi_ctl_post_events(uintptr_t wparam, const void* bytes, size_t size, int count) {
   MessageWriter out;
+  out.I32(count);
   out.U64(wparam);
   out.Bytes(bytes, bytes != nullptr ? size : 0);
-  out.I32(count);
   return AskInt(servicehost::CONTROL_POST_EVENTS, out, 0);
 }
 

@@ -17,9 +17,10 @@ using bridge_test::RecordBytes;
 constexpr char kApiClass[] = "com/Korvex/Airvane/API/eWirelessAPI";
 using SessionNative = jint(JNICALL*)(JNIEnv*, jobject);
 
-// The bridge, loaded once as a JVM loads it; it binds to the proxy, which this program loaded first.
+// The bridge, loaded once by full path as a JVM loads it; it binds to the proxy, which this program
+// loaded first.
 HMODULE Bridge() {
-  static HMODULE module = LoadLibraryA("lumapij.dll");
+  static HMODULE module = LoadLibraryA(servicehost::JoinPath(servicehost::ProgramFolder(), "lumapij.dll").c_str());
   return module;
 }
 
@@ -38,7 +39,7 @@ class BridgeThroughHost : public ServiceHostTest {
     api = vm.newObject(kApiClass);
   }
   void TearDown() override {
-    Call("eCloseApi");
+    if (Native("eCloseApi") != nullptr) Call("eCloseApi");
     EXPECT_TRUE(vm.waitFor([&] { return vm.attachedThreadCount() == 1; }, std::chrono::milliseconds(kGenerousMs)))
         << "the event thread is still attached";
     EXPECT_TRUE(fakejvm::NoViolations(vm));
