@@ -13,9 +13,10 @@ set -- "$probe"/packages/lumapij-*.tar.gz
 [ -f "$1" ] || { cat "$probe.cpack.log"; fail "cpack made no package"; }
 tar -tzf "$1" | grep -q '/java/lumapij.jar$' || fail "the package has no java/lumapij.jar"
 tar -tzf "$1" | grep -q '/lib/liblumapij.so$' || fail "the package has no lib/liblumapij.so"
-# Test programs are the executable files in bin/ that are no library, object files under tests/, the
-# Java tests in java/test-classes.
-built_tests=$(cd "$probe" && { find bin -type f -perm -u+x ! -name '*.so' 2>/dev/null; find tests -name '*.o' 2>/dev/null;
+# Test programs are the executable files in bin/ that are no library (nor the service host lumapihost,
+# which lumapij.jar carries), object files under tests/, the Java tests in java/test-classes.
+built_tests=$(cd "$probe" && { find bin -type f -perm -u+x ! -name '*.so' ! -path bin/service-host/lumapihost 2>/dev/null;
+  find tests -name '*.o' 2>/dev/null;
   find java/test-classes -name '*.class' 2>/dev/null; } | head -n 5)
 [ -z "$built_tests" ] || fail "cpack built tests: $built_tests ..."
 rm -rf "$probe" "$probe.configure.log" "$probe.cpack.log"
