@@ -103,6 +103,11 @@ int HostConnection::Call(const OperationRow& row, const uintptr_t* args) {
 }
 
 int HostConnection::Open(const OperationRow& row, const uintptr_t* args) {
+  {
+    // No eCloseApi will come for a host that ended between sessions: this session starts a new one.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (host_ && host_->ended && !sessionOpen_) host_.reset();
+  }
   // The window is known before the service may post: events can arrive before eOpenApi's answer.
   const HWND window = reinterpret_cast<HWND>(args[0]);
   window_.store(window);
@@ -110,6 +115,9 @@ int HostConnection::Open(const OperationRow& row, const uintptr_t* args) {
   if (status != STATUS_SUCCESS) {
     HWND expected = window;
     window_.compare_exchange_strong(expected, nullptr);
+  } else {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sessionOpen_ = true;
   }
   return status;
 }
@@ -120,6 +128,7 @@ int HostConnection::Close(const OperationRow& row, const uintptr_t* args) {
   const int status = Call(row, args);
   window_.store(nullptr);
   std::lock_guard<std::mutex> lock(mutex_);
+  sessionOpen_ = false;
   if (host_ && host_->ended) host_.reset();
   return status;
 }

@@ -2,7 +2,7 @@
 // flight (matched to their replies by call id, so that several threads wait at once), the events it
 // sends on to the bridge's window, and its end. When the host ends, calls in flight and every later
 // call return BRIDGE_STATUS_SERVICE_HOST_ENDED until the bridge's eCloseApi lets it go; the next call
-// then starts a new host.
+// then starts a new host. A host that ended while no session was open is let go by the next eOpenApi.
 #ifndef SERVICEHOST_PROXY_HOST_CONNECTION_H
 #define SERVICEHOST_PROXY_HOST_CONNECTION_H
 
@@ -80,6 +80,7 @@ class HostConnection {
   std::condition_variable changed_;
   std::shared_ptr<Host> host_;
   uint32_t nextCallId_ = 0;
+  bool sessionOpen_ = false;  // an eOpenApi succeeded and its eCloseApi has not come yet
   std::string serviceFolder_;
   bool serviceFolderSet_ = false;
   int exitCode_ = -1;

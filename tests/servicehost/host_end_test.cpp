@@ -60,6 +60,30 @@ TEST_F(HostEnd, KilledWhileOpenEveryLaterCallIsMinus9UntilCloseThenANewHostStart
   EXPECT_EQ(ends + 1, EndedHosts::Get().Count()) << "the end is told once";
 }
 
+TEST_F(HostEnd, KilledBetweenSessionsTheNextOpenStartsANewHost) {
+  const unsigned long first = lumapihost_process_id();
+  const size_t ends = KillHost();
+  ExpectEndToldOnce(ends);
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eGetSignalQuality(1));
+  EventReceiver receiver;
+  int value = OPEN_API_VALUE;
+  ASSERT_EQ(0, eOpenApi(receiver.window(), &value)) << "no session was open: no eCloseApi is owed";
+  EXPECT_NE(first, lumapihost_process_id());
+  EXPECT_EQ(0, eCloseApi());
+}
+
+TEST_F(HostEnd, KilledWhileOpenAnOpenBeforeTheCloseIsMinus9) {
+  EventReceiver receiver;
+  int value = OPEN_API_VALUE;
+  ASSERT_EQ(0, eOpenApi(receiver.window(), &value));
+  const size_t ends = KillHost();
+  ExpectEndToldOnce(ends);
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eOpenApi(receiver.window(), &value));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eCloseApi());
+  EXPECT_EQ(0, eOpenApi(receiver.window(), &value));
+  EXPECT_EQ(0, eCloseApi());
+}
+
 TEST_F(HostEnd, KilledWhileACallIsInFlightThatCallReturnsMinus9) {
   ASSERT_TRUE(remote_standin::SetDelay("eGetStatistics", 60000));
   StatisticsRecord record{1, 2, 3, 4, 5, 6};
