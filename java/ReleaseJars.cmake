@@ -15,6 +15,21 @@ set(_stage ${_out}/natives)
 # also holds the simulation; the simulation's jar adds the natives of the class Simulation.
 lumapij_stage_natives(lumapij ${_platform} TARGETS win32emu lumapi lumapij)
 lumapij_stage_natives(lumapij-simulation ${_platform} TARGETS lumapisim)
+# The service host's files, in a folder of their own (service-host/) so that the proxy never shadows the
+# service library beside lumapij, with their own list; the proxy and the host find libwin32emu in the
+# folder above.
+if(TARGET servicehost_proxy AND TARGET lumapijhost)
+  set_target_properties(servicehost_proxy lumapihost PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
+  set(_host_folder lumapij/${LUMAPIJ_NATIVE_RESOURCE_ROOT}/${_platform}/service-host)
+  install(TARGETS servicehost_proxy lumapijhost LIBRARY DESTINATION ${_host_folder}
+          COMPONENT jar_natives_lumapij EXCLUDE_FROM_ALL)
+  install(TARGETS lumapihost RUNTIME DESTINATION ${_host_folder} COMPONENT jar_natives_lumapij EXCLUDE_FROM_ALL)
+  file(GENERATE OUTPUT ${_out}/service-host.libraries
+       CONTENT "# The service host's files, the proxy first\nliblumapi.so\nliblumapijhost.so\nlumapihost\n")
+  install(FILES ${_out}/service-host.libraries DESTINATION ${_host_folder} RENAME lumapij.libraries
+          COMPONENT jar_natives_lumapij EXCLUDE_FROM_ALL)
+  add_dependencies(lumapij_stage_lumapij servicehost_proxy lumapihost lumapijhost)
+endif()
 
 add_custom_command(OUTPUT ${_out}/lumapij.jar
   COMMAND ${CMAKE_COMMAND} -E rm -f ${_out}/lumapij.jar

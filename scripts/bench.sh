@@ -4,7 +4,8 @@
 # delivery pays to the Win32 layer and the service (Google Benchmark), and what the service host costs
 # against in-process (service_host_bench). Never part of the tests.
 #
-#   scripts/bench.sh [events|requests|memory|costs|host]...   (default: all five)
+#   scripts/bench.sh [events|requests|memory|costs|host|servicehost]...   (default: all six)
+# servicehost: events and requests from Java through the service host against in-process (a second JVM).
 # Environment: LUMAPIJ_BUILD_DIR (default build), LUMAPIJ_JOBS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,11 +29,11 @@ run() {  # JVM options..., then the benchmark's name
     -Djna.library.path="$bin" "$@"
 }
 
-[ $# -gt 0 ] || set -- events requests memory costs host
+[ $# -gt 0 ] || set -- events requests memory costs host servicehost
 echo "lumapij benchmarks: $(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(java -version 2>&1 | head -n 1)"
 for what in "$@"; do
   case $what in
-    events|requests) run -Xms512m -Xmx512m -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain "$what" ;;
+    events|requests|servicehost) run -Xms512m -Xmx512m -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain "$what" ;;
     memory) run -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory
             echo
             run -Xint -Xms256m -Xmx256m -XX:+AlwaysPreTouch -cp "$classpath" com.Korvex.Airvane.API.bench.BenchMain memory ;;
@@ -40,6 +41,6 @@ for what in "$@"; do
            "$bin/delivery_costs_bench" --benchmark_counters_tabular=true 2>&1 | grep -v 'built as DEBUG' ;;
     host) echo; echo "The service host against in-process (the stand-in in lumapihost, and loaded directly)"
           "$bin/service_host_bench" ;;
-    *) echo "unknown benchmark: $what (events, requests, memory, costs, host)" >&2; exit 2 ;;
+    *) echo "unknown benchmark: $what (events, requests, memory, costs, host, servicehost)" >&2; exit 2 ;;
   esac
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds what the demo needs for the host and runs the live monitor on the simulated service.
 # Arguments go to the monitor: --seconds N, --scenario FILE, --seed N, --plain, --no-simulation
-# (--help lists them all). Ctrl-C ends it and closes the session.
+# (--help lists them all). Ctrl-C ends it and closes the session. --service-host, taken here, runs the
+# service (the simulation) in the service host process lumapihost (-Dlumapij.serviceHost=process).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMAPIJ_BUILD_DIR:-$root/build}
@@ -20,6 +21,15 @@ if ! { cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   trap - EXIT
   exit 1
 fi
+jvm_options=()
+monitor_options=()
+for argument in "$@"; do
+  if [ "$argument" = --service-host ]; then
+    jvm_options+=(-Dlumapij.serviceHost=process)
+  else
+    monitor_options+=("$argument")
+  fi
+done
 # java runs in the caller's folder, so that a relative --scenario path means what it says. The jars carry
 # their native libraries; nothing else needs to be named.
-exec java -jar "$build/host/java/lumapij-demo.jar" "$@"
+exec java "${jvm_options[@]}" -jar "$build/host/java/lumapij-demo.jar" "${monitor_options[@]}"

@@ -19,7 +19,7 @@ tar -tzf "$1" | grep -q '/java/lumapij.jar$' || fail "the package has no java/lu
 tar -tzf "$1" | grep -q '/lib/liblumapij.so$' || fail "the package has no lib/liblumapij.so"
 # Test programs are the executable files in bin/ that are no library, object files under tests/, the
 # Java tests in java/test-classes.
-built_tests=$(cd "$probe" && { find bin -type f -perm -u+x ! -name '*.so' 2>/dev/null; find tests -name '*.o' 2>/dev/null;
+built_tests=$(cd "$probe" && { find bin -type f -perm -u+x ! -name '*.so' ! -path bin/service-host/lumapihost 2>/dev/null; find tests -name '*.o' 2>/dev/null;
   find java/test-classes -name '*.class' 2>/dev/null; } | head -n 5)
 [ -z "$built_tests" ] || fail "lumapij_release built tests: $built_tests ..."
 package=$(basename "$1")

@@ -24,8 +24,14 @@
 //                                                                              record `count` times, for
 //                                                                              benchmarks)
 //   FREED_COUNT                     i32 record id                              i32
+//   EVENT_WINDOW                    -                                          u64 the host's window (0: none)
+//   SIM_ON                          u64 seed, i32 has scenario, bytes          i32 accepted, i32 line,
+//                                   scenario, i32 has source, text source      text message
+//   SIM_ON_FILE                     u64 seed, text path                        as SIM_ON
+//   SIM_OFF                         -                                          -
+//   SIM_RUNNING                     -                                          i32
 //
-// New rows (more of the stand-in's control, the simulation's switches) take the next codes.
+// New rows (more of the stand-in's control) take the next codes.
 #ifndef SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H
 #define SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H
 
@@ -53,7 +59,12 @@ namespace servicehost {
   CONTROL(POST_EVENT, "lumapi_ctl_post_event")                \
   CONTROL(FREED_COUNT, "lumapi_ctl_freed_count")              \
   CONTROL(OPEN_VALUE, "lumapi_ctl_open_value")              \
-  CONTROL(POST_EVENTS, "lumapi_ctl_post_event")
+  CONTROL(POST_EVENTS, "lumapi_ctl_post_event")             \
+  CONTROL(EVENT_WINDOW, "lumapi_ctl_event_window")          \
+  CONTROL(SIM_ON, "lumapi_sim_on")                          \
+  CONTROL(SIM_ON_FILE, "lumapi_sim_on_file")                \
+  CONTROL(SIM_OFF, "lumapi_sim_off")                        \
+  CONTROL(SIM_RUNNING, "lumapi_sim_running")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,

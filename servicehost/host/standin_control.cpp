@@ -1,10 +1,14 @@
 #include "standin_control.h"
 
+#include <string.h>
+
 #include <string>
 
 #include "channel/control_operations.h"
+#include "channel/frame.h"
 #include "channel/message.h"
 #include "lumapi_control.h"
+#include "lumapi_simulation.h"
 #include "platform/module_paths.h"
 
 namespace servicehost {
@@ -14,6 +18,8 @@ namespace {
 constexpr size_t kMaxName = 64;
 constexpr size_t kMaxUnits = 1u << 16;
 constexpr size_t kMaxRecord = 1u << 16;
+constexpr size_t kMaxScenario = MAX_FRAME_PAYLOAD;
+constexpr size_t kMaxPath = 1u << 16;
 
 // One control call: `function` is the library's function of the row's name.
 typedef bool (*ControlAnswer)(void* function, MessageReader& in, MessageWriter& out);
@@ -139,6 +145,42 @@ bool PostEvents(void* f, MessageReader& in, MessageWriter& out) {
   return true;
 }
 
+bool EventWindow(void* f, MessageReader&, MessageWriter& out) {
+  out.U64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(As<void* (*)()>(f)())));
+  return true;
+}
+void SimulationAnswer(int accepted, const lumapi_sim_error& error, MessageWriter& out) {
+  out.I32(accepted);
+  out.I32(error.line);
+  out.Text(std::string(error.message, strnlen(error.message, sizeof error.message)));
+}
+bool SimulationOn(void* f, MessageReader& in, MessageWriter& out) {
+  const uint64_t seed = in.U64();
+  const bool hasScenario = in.I32() != 0;
+  std::vector<uint8_t> scenario;
+  std::string source;
+  if (!in.Bytes(&scenario, kMaxScenario)) return false;
+  const bool hasSource = in.I32() != 0;
+  if (!in.Text(&source, kMaxPath)) return false;
+  // One byte more than the text, so that an empty scenario is still a text and not the built-in one.
+  std::vector<char> text(scenario.begin(), scenario.end());
+  text.push_back(0);
+  lumapi_sim_error error{};
+  const int accepted = As<int (*)(uint64_t, const char*, size_t, const char*, lumapi_sim_error*)>(f)(
+      seed, hasScenario ? text.data() : nullptr, hasScenario ? scenario.size() : 0,
+      hasSource ? source.c_str() : nullptr, &error);
+  SimulationAnswer(accepted, error, out);
+  return true;
+}
+bool SimulationOnFile(void* f, MessageReader& in, MessageWriter& out) {
+  const uint64_t seed = in.U64();
+  std::string path;
+  if (!in.Text(&path, kMaxPath)) return false;
+  lumapi_sim_error error{};
+  SimulationAnswer(As<int (*)(uint64_t, const char*, lumapi_sim_error*)>(f)(seed, path.c_str(), &error), error, out);
+  return true;
+}
+
 // The answer of each row, by its name in control_operations.h.
 ControlAnswer AnswerOf(ControlCode code) {
   switch (code) {
@@ -161,6 +203,11 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_WAIT_ALL_FREED:
     case CONTROL_FREED_COUNT: return IntInIntOut;
     case CONTROL_POST_EVENT: return PostEvent;
+    case CONTROL_EVENT_WINDOW: return EventWindow;
+    case CONTROL_SIM_ON: return SimulationOn;
+    case CONTROL_SIM_ON_FILE: return SimulationOnFile;
+    case CONTROL_SIM_OFF: return Reset;
+    case CONTROL_SIM_RUNNING: return IntOut;
     case CONTROL_POST_EVENTS: return PostEvents;
     case CONTROL_NONE:
     case CONTROL_END: break;

@@ -87,6 +87,12 @@ int lumapi_ctl_post_event(uintptr_t wparam, const void* bytes, size_t size) {
   });
 }
 
+int lumapi_ctl_post_events(uintptr_t wparam, const void* bytes, size_t size, int count) {
+  int posted = 0;
+  for (int i = 0; i < count && lumapi_ctl_post_event(wparam, bytes, size) != 0; ++i) ++posted;
+  return posted;
+}
+
 int lumapi_ctl_post_message(unsigned message, uintptr_t wparam, intptr_t lparam) {
   return TheStandin().session.Post(message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam)) ? 1 : 0;
 }

@@ -92,6 +92,9 @@ int lumapi_ctl_open_value(void);      // the int that eOpenApi's pointer pointed
 // returns 0. A post and eCloseApi exclude each other, so nothing lands in the window once eCloseApi has
 // returned.
 int lumapi_ctl_post_event(uintptr_t wparam, const void* bytes, size_t size);
+// Posts `count` records of the same bytes, one after the other as lumapi_ctl_post_event does, stopping at
+// the first that is not posted; returns how many were (a burst, for benchmarks).
+int lumapi_ctl_post_events(uintptr_t wparam, const void* bytes, size_t size, int count);
 // Posts an arbitrary message to the event window (a null record, a foreign message). Returns nonzero on
 // success.
 int lumapi_ctl_post_message(unsigned message, uintptr_t wparam, intptr_t lparam);

@@ -179,6 +179,19 @@ JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_postEvent
   return lumapi_ctl_post_event(static_cast<uintptr_t>(wparam), bytes.data(), bytes.size());
 }
 
+JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_postEvents(JNIEnv* env, jclass,
+                                                                                  jlong wparam,
+                                                                                  jbyteArray record,
+                                                                                  jint count) {
+  if (record == nullptr) {
+    ThrowNew(env, "java/lang/NullPointerException", "record");
+    return 0;
+  }
+  std::vector<jbyte> bytes(static_cast<size_t>(env->GetArrayLength(record)));
+  if (!bytes.empty()) env->GetByteArrayRegion(record, 0, static_cast<jsize>(bytes.size()), bytes.data());
+  return lumapi_ctl_post_events(static_cast<uintptr_t>(wparam), bytes.data(), bytes.size(), count);
+}
+
 JNIEXPORT jboolean JNICALL Java_com_Korvex_Airvane_API_test_ServiceControl_postMessage(JNIEnv*, jclass,
                                                                                       jint message,
                                                                                       jlong wparam,

@@ -18,6 +18,12 @@ public final class BenchMain {
         if (only.equals("all") || only.equals("requests")) {
             RequestNativeBench.run();
         }
+        if (only.equals("servicehost")) {
+            ServiceHostBench.run();
+        }
+        if (only.equals("servicehost-child")) {
+            ServiceHostBench.child();
+        }
         if (only.equals("memory")) {
             MemoryBench.run();
         }

@@ -29,6 +29,9 @@ import java.util.logging.Logger;
  * initialiser throws {@link UnsatisfiedLinkError}, so that {@link eWirelessAPI} cannot be used with it (as
  * JNA's classes refuse a native library of another version).
  *
+ * <p>In the service-host mode ({@link ServiceHost}) the proxy of the service library is loaded from the
+ * {@code service-host} folder beside the chosen file first.
+ *
  * <p>A failure is kept rather than thrown, so that the value classes and the listener dispatch stay usable
  * without the library; the natives then throw {@link UnsatisfiedLinkError} when called. Its message names
  * every place tried, why each one failed, and what to do; it is also logged (logger
@@ -235,6 +238,13 @@ final class NativeLibrary {
 
         private boolean tryLoad(String place, String file) {
             noteLocation(file);
+            // The service-host mode: the proxy of the service library first, so that lumapij binds to it.
+            String serviceHost = ServiceHost.beforeBridge(platform, file);
+            if (serviceHost != null) {
+                failures.add(place + ": " + serviceHost);
+                brokenFiles++;
+                return false;
+            }
             try {
                 System.load(file);
             } catch (UnsatisfiedLinkError | SecurityException e) {

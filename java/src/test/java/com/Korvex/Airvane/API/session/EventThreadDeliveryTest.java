@@ -74,6 +74,28 @@ class EventThreadDeliveryTest {
         SessionHarness.assertEnds(eventThread);
     }
 
+    /** A burst that the service posts in one go (one control call) arrives whole, each record back once. */
+    @Test
+    void aBurstPostedAtOnceArrivesWholeAndEveryRecordComesBack() throws InterruptedException {
+        final int count = 5_000;
+        CountDownLatch all = new CountDownLatch(count);
+        List<Integer> values = Collections.synchronizedList(new ArrayList<>());
+        api.addListener(new eWirelessListener() {
+            @Override
+            public void onNetworkInRange(int param1) {
+                values.add(param1);
+                all.countDown();
+            }
+        });
+        assertEquals(count, ServiceControl.postEvents(1, SessionHarness.record(SessionHarness.NETWORK_IN_RANGE, 77), count));
+        assertTrue(all.await(GENEROUS_MILLIS, TimeUnit.MILLISECONDS), "only " + values.size() + " arrived");
+        assertEquals(Collections.nCopies(count, 77), values);
+        SessionHarness.assertEveryRecordHandedBackOnce(count);
+        assertEquals(0, api.eCloseApi());
+        assertEquals(0, ServiceControl.postEvents(1, SessionHarness.record(SessionHarness.NETWORK_IN_RANGE, 77), 3),
+                "no session, no record");
+    }
+
     /**
      * Every dispatch frees its local references. Texts that the bridge made for events would stay
      * reachable through any reference it kept; after 100,000 events all of them can be collected.

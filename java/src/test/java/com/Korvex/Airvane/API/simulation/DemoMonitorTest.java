@@ -101,6 +101,37 @@ class DemoMonitorTest {
         assertFalse(out.contains("\u001b["), "no terminal, no cursor movements");
     }
 
+    /** What scripts/demo.sh --service-host runs: the same monitor, the simulation in a lumapihost beside it. */
+    @Test
+    void throughTheServiceHostItShowsTheEventsWithAHostProcessBesideIt(@TempDir Path folder) throws Exception {
+        List<String> command = demoCommand("--seconds", "2");
+        command.add(1, "-Dlumapij.serviceHost=process");
+        File log = folder.resolve("demo.log").toFile();
+        Process demo = new ProcessBuilder(command).directory(folder.toFile()).redirectErrorStream(true)
+                .redirectOutput(log).start();
+        boolean hostSeen = false;
+        long deadline = System.nanoTime() + java.util.concurrent.TimeUnit.SECONDS.toNanos(TIMEOUT_SECONDS);
+        while (demo.isAlive() && System.nanoTime() < deadline) {
+            hostSeen |= demo.descendants().anyMatch(
+                    p -> p.info().command().map(c -> c.endsWith("/lumapihost")).orElse(false));
+            Thread.sleep(hostSeen ? 100 : 20);
+        }
+        if (!demo.waitFor(1, java.util.concurrent.TimeUnit.SECONDS)) {
+            demo.destroyForcibly();
+            fail("the demo did not end within " + TIMEOUT_SECONDS + " s");
+        }
+        ChildRun run = new ChildRun("the demo", demo.exitValue(), Files.readString(log.toPath(), StandardCharsets.UTF_8));
+        assertFalse(ChildRun.JNI_MISUSE.matcher(run.output()).find(), run.describe());
+        assertEquals(0, run.exitStatus(), run.describe());
+        assertTrue(hostSeen, "a lumapihost process ran beside the demo\n" + run.describe());
+        String out = run.output();
+        assertTrue(out.contains("eOpenApi: status 0 (session opened)\n"), run.describe());
+        assertTrue(Pattern.compile("(?m)^ +[0-9.]+s  Logon +logged on as demo$").matcher(out).find(), run.describe());
+        assertTrue(Pattern.compile("(?m)^ +[0-9.]+s  SignalStrength +[0-9]+ % \\(-[0-9]+ dBm\\)$").matcher(out).find(),
+                run.describe());
+        assertTrue(out.endsWith("eCloseApi: status 0 (session closed)\n"), run.describe());
+    }
+
     @Test
     void aScenarioFileIsReplayed(@TempDir Path folder) throws Exception {
         ChildRun run = runDemo(folder, "--seconds", "5", "--scenario", exampleScenario().toString(), "--seed", "7");

@@ -16,12 +16,13 @@ import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 /**
- * A million events of random types with random payloads, delivered to a Java listener while three Java
+ * A million events (through the service host a hundred thousand) of random types with random payloads, delivered to a Java listener while three Java
  * threads call natives. In batches, each ended by a marker: every record is handed back exactly once and
  * every event that has a callback reaches the listener once. -Xcheck:jni watches every JNI call meanwhile.
  */
 class MillionEventsSoakTest {
-    private static final int EVENTS = 1_000_000;
+    /** Through the service host each post is a round trip to the host: a tenth, in the same batches. */
+    private static final int EVENTS = TestLibraries.serviceHost() ? 100_000 : 1_000_000;
     private static final int BATCH = 50_000;
     private static final long SEED = Long.getLong("lumapij.soak.seed", 20261222L);
 

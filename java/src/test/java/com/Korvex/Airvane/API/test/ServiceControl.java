@@ -2,6 +2,7 @@ package com.Korvex.Airvane.API.test;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.regex.Pattern;
 
 /**
  * The control interface of the stand-in service library and the stand-in trace library, for Java tests.
@@ -19,6 +20,11 @@ public final class ServiceControl {
     public static void load() {
         synchronized (loadLock) {
             if (!loaded) {
+                // Through the service host, lumapictl's service library must be the proxy: lumapij, which
+                // loads the proxy first, is loaded before it.
+                if (TestLibraries.serviceHost()) {
+                    com.Korvex.Airvane.API.eWirelessAPI.requireLibrary();
+                }
                 System.loadLibrary("lumapictl");
                 loaded = true;
             }
@@ -102,6 +108,9 @@ public final class ServiceControl {
     /** Posts an event record of these bytes; the record's id (greater than 0), or 0 if it was not posted. */
     public static native int postEvent(long wparam, byte[] record);
 
+    /** Posts {@code count} records of these bytes one after the other; how many were posted (a burst). */
+    public static native int postEvents(long wparam, byte[] record, int count);
+
     /** Posts any message to the event window; true on success. */
     public static native boolean postMessage(int message, long wparam, long lparam);
 
@@ -148,4 +157,25 @@ public final class ServiceControl {
         }
         return lines;
     }
+
+    /**
+     * Every trace line, for comparing the dispatcher's "API Message N - ADDRESS." lines with what {@link
+     * #recordAddress} says. Through the service host the bridge traces the address of the proxy's copy of
+     * each record, which no test can know (recordAddress is 0 there): such an address then reads 0, so
+     * that only the address goes unchecked. In-process the lines are as traced.
+     */
+    public static List<TraceLine> dispatchTraceLines() {
+        List<TraceLine> lines = traceLines();
+        if (!TestLibraries.serviceHost()) {
+            return lines;
+        }
+        List<TraceLine> masked = new ArrayList<>();
+        for (TraceLine line : lines) {
+            masked.add(line == null ? null
+                    : new TraceLine(line.component(), MESSAGE_ADDRESS.matcher(line.text()).replaceAll("$1 - 0.")));
+        }
+        return masked;
+    }
+
+    private static final Pattern MESSAGE_ADDRESS = Pattern.compile("^(API Message -?\\d+) - -?[1-9]\\d*\\.$");
 }

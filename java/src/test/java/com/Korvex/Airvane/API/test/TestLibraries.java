@@ -13,6 +13,16 @@ public final class TestLibraries {
     private TestLibraries() {
     }
 
+    /** Whether this run puts the service in the host process (-Dlumapij.serviceHost=process). */
+    public static boolean serviceHost() {
+        return "process".equals(System.getProperty("lumapij.serviceHost"));
+    }
+
+    /** Skips the calling test when the service runs in the host process, for {@code reason}. */
+    public static void assumeInProcess(String reason) {
+        assumeTrue(!serviceHost(), () -> "through the service host: " + reason);
+    }
+
     /** The build's bin folder: the property lumapij.test.bin, else the first folder of java.library.path. */
     public static File binFolder() {
         String bin = System.getProperty("lumapij.test.bin");

@@ -1,0 +1,136 @@
+package com.Korvex.Airvane.API.bench;
+
+import com.Korvex.Airvane.API.eInterfaceHandle;
+import com.Korvex.Airvane.API.eWirelessAPI;
+import com.Korvex.Airvane.API.eWirelessListener;
+import com.Korvex.Airvane.API.test.ServiceControl;
+
+import java.io.BufferedReader;
+import java.io.File;
+import java.io.InputStreamReader;
+import java.lang.management.ManagementFactory;
+import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
+
+/**
+ * The service in its own process (lumapihost, -Dlumapij.serviceHost=process) against the service in the
+ * JVM's: events per second of a burst of plain events (279 NetworkInRange) that the service posts in one
+ * go, the clock running from the request to post them to the last callback, median of the rounds; and
+ * the round trip of one request (eGetSignalQuality from Java, each call timed on its own), median and
+ * 99th percentile. This JVM measures in-process, then starts a second JVM on the same class path through
+ * the host and prints both in one table.
+ */
+final class ServiceHostBench {
+    private static final int BURST = 50_000;
+    private static final int ROUNDS = 7;
+    private static final int WARM_REQUESTS = 20_000;
+    private static final int REQUESTS = 100_000;
+    private static final int NETWORK_IN_RANGE = 279;
+
+    record Figures(double eventsPerSecond, double medianNanos, double p99Nanos) {
+    }
+
+    private ServiceHostBench() {
+    }
+
+    static Figures measure() throws InterruptedException {
+        eWirelessAPI api = new eWirelessAPI();
+        CountDownLatch[] burst = new CountDownLatch[1];
+        api.addListener(new eWirelessListener() {
+            @Override
+            public void onNetworkInRange(int param1) {
+                burst[0].countDown();
+            }
+        });
+        ServiceControl.reset();
+        if (api.eOpenApi() != 0) {
+            throw new IllegalStateException("eOpenApi failed");
+        }
+        byte[] record = Records.record(NETWORK_IN_RANGE, 1);
+        double[] rates = new double[ROUNDS + 1];
+        for (int round = 0; round <= ROUNDS; round++) {  // round 0 warms up
+            burst[0] = new CountDownLatch(BURST);
+            long start = System.nanoTime();
+            if (ServiceControl.postEvents(1, record, BURST) != BURST) {
+                throw new IllegalStateException("the burst was not posted whole");
+            }
+            if (!burst[0].await(120, TimeUnit.SECONDS)) {
+                throw new IllegalStateException("the burst did not arrive");
+            }
+            rates[round] = BURST / ((System.nanoTime() - start) / 1e9);
+            ServiceControl.reset();
+        }
+        double[] measured = Arrays.copyOfRange(rates, 1, rates.length);
+        Arrays.sort(measured);
+
+        eInterfaceHandle handle = new eInterfaceHandle(7);
+        long sink = 0;
+        for (int i = 0; i < WARM_REQUESTS; i++) {
+            sink += api.eGetSignalQuality(handle);
+        }
+        ServiceControl.reset();
+        long[] nanos = new long[REQUESTS];
+        for (int i = 0; i < REQUESTS; i++) {
+            long start = System.nanoTime();
+            sink += api.eGetSignalQuality(handle);
+            nanos[i] = System.nanoTime() - start;
+        }
+        api.eCloseApi();
+        ServiceControl.reset();
+        if (sink == Long.MIN_VALUE) {
+            System.out.println(sink);  // keeps the results alive
+        }
+        Arrays.sort(nanos);
+        return new Figures(measured[measured.length / 2], nanos[REQUESTS / 2], nanos[REQUESTS * 99 / 100]);
+    }
+
+    /** The second JVM's part: its figures on one line. */
+    static void child() throws InterruptedException {
+        Figures f = measure();
+        System.out.println("figures " + f.eventsPerSecond() + " " + f.medianNanos() + " " + f.p99Nanos());
+    }
+
+    static void run() throws Exception {
+        Figures inProcess = measure();
+        Figures host = throughTheHost();
+        Table table = new Table("Through the service host (lumapihost) and in-process: a burst of " + BURST
+                + " plain events (279 NetworkInRange), median of " + ROUNDS + " rounds; " + REQUESTS
+                + " eGetSignalQuality round trips", "service", "events/s", "host / in-process", "target >= 0.5",
+                "request median", "target <= 20 us", "request p99");
+        table.row("in the JVM's process", Table.rate(inProcess.eventsPerSecond()), "", "",
+                Table.micros(inProcess.medianNanos()), "", Table.micros(inProcess.p99Nanos()));
+        double ratio = host.eventsPerSecond() / inProcess.eventsPerSecond();
+        table.row("through the service host", Table.rate(host.eventsPerSecond()), Table.ratio(ratio),
+                Table.verdict(ratio >= 0.5), Table.micros(host.medianNanos()),
+                Table.verdict(host.medianNanos() <= 20_000), Table.micros(host.p99Nanos()));
+        table.print();
+    }
+
+    private static Figures throughTheHost() throws Exception {
+        List<String> command = new ArrayList<>();
+        command.add(new File(System.getProperty("java.home"), "bin/java").getPath());
+        command.addAll(ManagementFactory.getRuntimeMXBean().getInputArguments());
+        command.add("-Dlumapij.serviceHost=process");
+        command.addAll(List.of("-cp", System.getProperty("java.class.path"), BenchMain.class.getName(), "servicehost-child"));
+        Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
+        String figures = null;
+        List<String> output = new ArrayList<>();
+        try (BufferedReader in = new BufferedReader(new InputStreamReader(child.getInputStream(), StandardCharsets.UTF_8))) {
+            for (String line; (line = in.readLine()) != null;) {
+                output.add(line);
+                if (line.startsWith("figures ")) {
+                    figures = line;
+                }
+            }
+        }
+        if (child.waitFor() != 0 || figures == null) {
+            throw new IllegalStateException("the benchmark through the host failed:\n" + String.join("\n", output));
+        }
+        String[] values = figures.split(" ");
+        return new Figures(Double.parseDouble(values[1]), Double.parseDouble(values[2]), Double.parseDouble(values[3]));
+    }
+}

@@ -1,0 +1,317 @@
+// The development host's proxy also has the stand-in's control functions (lumapi_control.h) and the
+// simulation's switches (lumapi_simulation.h), each answered by the stand-in in the host through a
+// control call (channel/control_operations.h). So the test natives and lumapi-simulation's natives,
+// which link the service library by name, reach the service wherever it runs: a library that needs
+// liblumapi binds to the proxy once the proxy is loaded.
+//
+// What only exists in one process is put together from both: the ledger counts the host's records as
+// posted and the proxy's copies as handed back (by the bridge, which sees only copies); the host's own
+// hand-backs are immediate and say nothing about the bridge. Addresses of the host's records mean
+// nothing here: lumapi_ctl_record_address is null, lumapi_ctl_post_message posts nothing.
+#include <stdio.h>
+#include <string.h>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "channel/control_operations.h"
+#include "channel/frame.h"
+#include "channel/message.h"
+#include "host_connection.h"
+#include "lumapi_control.h"
+#include "lumapi_simulation.h"
+
+namespace {
+
+using servicehost::ControlCode;
+using servicehost::HostConnection;
+using servicehost::MessageReader;
+using servicehost::MessageWriter;
+
+// One control call. `reply` is positioned after "available"; false when no host answered or the
+// stand-in in the host has no such function.
+bool Ask(ControlCode code, const MessageWriter& request, std::vector<uint8_t>* reply) {
+  if (HostConnection::Get().Control(code, request.bytes(), reply) != 0) return false;
+  MessageReader in(*reply);
+  if (in.I32() == 0 || !in.ok()) return false;
+  reply->erase(reply->begin(), reply->begin() + 4);
+  return true;
+}
+
+bool Ask(ControlCode code, const MessageWriter& request) {
+  std::vector<uint8_t> reply;
+  return Ask(code, request, &reply);
+}
+
+int AskInt(ControlCode code, const MessageWriter& request, int otherwise) {
+  std::vector<uint8_t> reply;
+  if (!Ask(code, request, &reply)) return otherwise;
+  MessageReader in(reply);
+  const int value = in.I32();
+  return in.ok() ? value : otherwise;
+}
+
+MessageWriter Named(const char* operation) {
+  MessageWriter out;
+  out.Text(operation != nullptr ? operation : "");
+  return out;
+}
+
+// The texts of the call log handed out, valid until the next reset, and the proxy's record counts at
+// that reset: the ledger starts from there.
+struct ForwardState {
+  std::mutex mutex;
+  std::deque<std::vector<uint16_t>> texts;
+  lumapihost_record_counts base{};
+};
+ForwardState& State() {
+  static ForwardState* state = new ForwardState();  // outlives every thread that may still ask
+  return *state;
+}
+
+lumapi_ledger CombinedLedger() {
+  lumapi_ledger ledger{};
+  std::vector<uint8_t> reply;
+  int host[5] = {0, 0, 0, 0, 0};
+  if (Ask(servicehost::CONTROL_LEDGER, MessageWriter(), &reply)) {
+    MessageReader in(reply);
+    for (int& v : host) v = in.I32();
+    if (!in.ok()) return ledger;
+  }
+  const lumapihost_record_counts now = HostConnection::Get().Records();
+  lumapihost_record_counts base;
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    base = State().base;
+  }
+  const int dropped = now.dropped - base.dropped;
+  ledger.posted = host[0] - dropped;
+  ledger.freed_once = now.freed - base.freed;
+  ledger.never_freed = ledger.posted - ledger.freed_once;
+  ledger.freed_more = host[3];
+  ledger.unknown_frees = host[4] + (now.unknown_frees - base.unknown_frees);
+  return ledger;
+}
+
+void Report(lumapi_sim_error* error, int line, const std::string& message) {
+  if (error == nullptr) return;
+  error->line = line;
+  snprintf(error->message, sizeof error->message, "%s", message.c_str());
+}
+
+int SimulationReply(ControlCode code, const MessageWriter& request, lumapi_sim_error* error) {
+  std::vector<uint8_t> reply;
+  if (!Ask(code, request, &reply)) {
+    Report(error, 0, "the service host did not answer: " + HostConnection::Get().EndReason());
+    return 0;
+  }
+  MessageReader in(reply);
+  const int accepted = in.I32();
+  const int line = in.I32();
+  std::string message;
+  if (!in.Text(&message, sizeof error->message) || !in.ok()) {
+    Report(error, 0, "the service host's answer did not fit");
+    return 0;
+  }
+  if (accepted == 0) Report(error, line, message);
+  return accepted;
+}
+
+}  // namespace
+
+extern "C" {
+
+void lumapi_ctl_reset(void) {
+  Ask(servicehost::CONTROL_RESET, MessageWriter());
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().texts.clear();
+  State().base = HostConnection::Get().Records();
+}
+
+void lumapi_ctl_set_status(const char* operation, int status, int times) {
+  MessageWriter out = Named(operation);
+  out.I32(status);
+  out.I32(times);
+  Ask(servicehost::CONTROL_SET_STATUS, out);
+}
+
+void lumapi_ctl_push_status(const char* operation, int status, int times) {
+  MessageWriter out = Named(operation);
+  out.I32(status);
+  out.I32(times);
+  Ask(servicehost::CONTROL_PUSH_STATUS, out);
+}
+
+void lumapi_ctl_set_delay(const char* operation, int milliseconds) {
+  MessageWriter out = Named(operation);
+  out.I32(milliseconds);
+  Ask(servicehost::CONTROL_SET_DELAY, out);
+}
+
+void lumapi_ctl_set_active_handle(int handle, int store) {
+  MessageWriter out;
+  out.I32(handle);
+  out.I32(store);
+  Ask(servicehost::CONTROL_SET_ACTIVE_HANDLE, out);
+}
+
+void lumapi_ctl_set_open_interface_handle(int handle) {
+  MessageWriter out;
+  out.I32(handle);
+  Ask(servicehost::CONTROL_SET_OPEN_INTERFACE_HANDLE, out);
+}
+
+void lumapi_ctl_set_handle_list(const int* handles, int count, int reported_count) {
+  MessageWriter out;
+  const int n = handles == nullptr || count < 0 ? 0 : count;
+  out.I32(n);
+  for (int i = 0; i < n; ++i) out.I32(handles[i]);
+  out.I32(reported_count);
+  Ask(servicehost::CONTROL_SET_HANDLE_LIST, out);
+}
+
+void lumapi_ctl_set_statistics(const int32_t values[6], int store) {
+  MessageWriter out;
+  for (int i = 0; i < 6; ++i) out.I32(values != nullptr ? values[i] : 0);
+  out.I32(store);
+  Ask(servicehost::CONTROL_SET_STATISTICS, out);
+}
+
+void lumapi_ctl_set_names(int request, const uint16_t* text, int units) {
+  MessageWriter out;
+  out.I32(request);
+  out.Units(text, text != nullptr ? units : -1);
+  Ask(servicehost::CONTROL_SET_NAMES, out);
+}
+
+int lumapi_ctl_handle_count_given(void) { return AskInt(servicehost::CONTROL_HANDLE_COUNT_GIVEN, MessageWriter(), 0); }
+int lumapi_ctl_call_count(void) { return AskInt(servicehost::CONTROL_CALL_COUNT, MessageWriter(), 0); }
+int lumapi_ctl_count_calls(const char* operation) {
+  return AskInt(servicehost::CONTROL_COUNT_CALLS, Named(operation), 0);
+}
+int lumapi_ctl_open_value(void) { return AskInt(servicehost::CONTROL_OPEN_VALUE, MessageWriter(), 0); }
+int lumapi_ctl_damaged_records(void) { return AskInt(servicehost::CONTROL_DAMAGED_RECORDS, MessageWriter(), 0); }
+
+int lumapi_ctl_get_call(int index, lumapi_call* out) {
+  MessageWriter request;
+  request.I32(index);
+  std::vector<uint8_t> reply;
+  if (out == nullptr || !Ask(servicehost::CONTROL_GET_CALL, request, &reply)) return 0;
+  MessageReader in(reply);
+  if (in.I32() == 0) return 0;
+  lumapi_call call{};
+  std::string operation;
+  if (!in.Text(&operation, sizeof call.operation - 1)) return 0;
+  memcpy(call.operation, operation.data(), operation.size());
+  const int argc = in.I32();
+  if (!in.ok() || argc < 0 || argc > LUMAPI_MAX_ARGS) return 0;
+  call.argc = argc;
+  std::lock_guard<std::mutex> lock(State().mutex);
+  for (int i = 0; i < argc; ++i) {
+    call.kind[i] = in.I32();
+    call.value[i] = static_cast<int64_t>(in.U64());
+    std::vector<uint16_t> units;
+    bool isNull = false;
+    if (!in.Units(&units, &isNull, 1u << 16)) return 0;
+    if (call.kind[i] == LUMAPI_ARG_TEXT && call.value[i] != 0) {
+      call.text_units[i] = static_cast<int>(units.size());
+      units.push_back(0);
+      State().texts.push_back(std::move(units));
+      call.text[i] = State().texts.back().data();
+    }
+  }
+  // The caller's thread was one of the host's: no thread of this process.
+  call.thread_id = 0;
+  *out = call;
+  return 1;
+}
+
+void* lumapi_ctl_event_window(void) {
+  std::vector<uint8_t> reply;
+  if (!Ask(servicehost::CONTROL_EVENT_WINDOW, MessageWriter(), &reply)) return nullptr;
+  MessageReader in(reply);
+  const uint64_t window = in.U64();
+  // The host's window, only as a token of "a window was given": it is no window of this process.
+  return in.ok() ? reinterpret_cast<void*>(static_cast<uintptr_t>(window)) : nullptr;
+}
+
+int lumapi_ctl_post_event(uintptr_t wparam, const void* bytes, size_t size) {
+  MessageWriter out;
+  out.U64(wparam);
+  out.Bytes(bytes, bytes != nullptr ? size : 0);
+  return AskInt(servicehost::CONTROL_POST_EVENT, out, 0);
+}
+
+int lumapi_ctl_post_events(uintptr_t wparam, const void* bytes, size_t size, int count) {
+  MessageWriter out;
+  out.I32(count);
+  out.U64(wparam);
+  out.Bytes(bytes, bytes != nullptr ? size : 0);
+  return AskInt(servicehost::CONTROL_POST_EVENTS, out, 0);
+}
+
+int lumapi_ctl_post_message(unsigned, uintptr_t, intptr_t) { return 0; }
+
+const void* lumapi_ctl_record_address(int) { return nullptr; }
+
+int lumapi_ctl_freed_count(int record_id) {
+  MessageWriter out;
+  out.I32(record_id);
+  return AskInt(servicehost::CONTROL_FREED_COUNT, out, -1);
+}
+
+void lumapi_ctl_ledger(lumapi_ledger* out) {
+  if (out != nullptr) *out = CombinedLedger();
+}
+
+int lumapi_ctl_wait_all_freed(int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+  // First the host's own hand-backs (its pump frees each record once it is on its way), then the
+  // bridge's of the proxy's copies.
+  MessageWriter request;
+  request.I32(timeout_ms);
+  if (AskInt(servicehost::CONTROL_WAIT_ALL_FREED, request, 0) == 0) return 0;
+  for (;;) {
+    if (CombinedLedger().never_freed <= 0) return 1;
+    if (std::chrono::steady_clock::now() >= deadline) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int lumapi_sim_on(uint64_t seed, const char* scenario, size_t length, const char* source, lumapi_sim_error* error) {
+  // The frame's limit, less room for the seed, flags and source.
+  const size_t limit = servicehost::MAX_FRAME_PAYLOAD - (64u << 10);
+  if (scenario != nullptr && length > limit) {
+    Report(error, 0, std::string(source != nullptr ? source : "scenario") + ": longer than the service host takes (" +
+                         std::to_string(limit) + " bytes)");
+    return 0;
+  }
+  MessageWriter out;
+  out.U64(seed);
+  out.I32(scenario != nullptr);
+  out.Bytes(scenario, scenario != nullptr ? length : 0);
+  out.I32(source != nullptr);
+  out.Text(source != nullptr ? source : "");
+  return SimulationReply(servicehost::CONTROL_SIM_ON, out, error);
+}
+
+int lumapi_sim_on_file(uint64_t seed, const char* path, lumapi_sim_error* error) {
+  if (path == nullptr) {
+    Report(error, 0, "no scenario file named");
+    return 0;
+  }
+  MessageWriter out;
+  out.U64(seed);
+  out.Text(path);
+  return SimulationReply(servicehost::CONTROL_SIM_ON_FILE, out, error);
+}
+
+void lumapi_sim_off(void) { Ask(servicehost::CONTROL_SIM_OFF, MessageWriter()); }
+
+int lumapi_sim_running(void) { return AskInt(servicehost::CONTROL_SIM_RUNNING, MessageWriter(), 0); }
+
+}  // extern "C"
