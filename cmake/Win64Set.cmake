@@ -26,6 +26,10 @@ add_custom_target(lumapij_win64_set ALL DEPENDS ${_set_files})
 
 # The API's classes (and their sources, which JarCheck wants beside them), for the natives' names.
 file(GLOB_RECURSE _api_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/java/src/main/java/*.java)
+# With the version the classes ask of the native library, written as the host build writes it.
+configure_file(${CMAKE_SOURCE_DIR}/java/src/main/templates/BuildVersion.java.in
+               ${CMAKE_BINARY_DIR}/java/generated/com/Korvex/Airvane/API/BuildVersion.java @ONLY)
+list(APPEND _api_sources ${CMAKE_BINARY_DIR}/java/generated/com/Korvex/Airvane/API/BuildVersion.java)
 get_filename_component(_jdk_bin "${LUMAPIJ_JAVAC}" DIRECTORY)
 find_program(LUMAPIJ_JAR jar HINTS "${_jdk_bin}" "${LUMAPIJ_JDK_HOME}/bin" NO_DEFAULT_PATH)
 find_program(LUMAPIJ_JAR jar REQUIRED)
@@ -34,7 +38,7 @@ add_custom_command(OUTPUT ${_api_dir}/lumapij-api.jar
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_api_dir}/classes ${_api_dir}/lumapij-api.jar
   COMMAND ${LUMAPIJ_JAVAC} --release 8 -encoding UTF-8 -d ${_api_dir}/classes ${_api_sources}
   COMMAND ${LUMAPIJ_JAR} --create --file ${_api_dir}/lumapij-api.jar
-          -C ${_api_dir}/classes . -C ${CMAKE_SOURCE_DIR}/java/src/main/java .
+          -C ${_api_dir}/classes . -C ${CMAKE_SOURCE_DIR}/java/src/main/java . -C ${_api_dir}/generated .
   DEPENDS ${_api_sources}
   COMMENT "The API's classes, for the names of their natives"
   VERBATIM)
