@@ -11,10 +11,7 @@
 include(${_project_dir}/cmake/PackageStage.cmake)
 set(_platform linux-${CMAKE_SYSTEM_PROCESSOR})
 set(_stage ${_out}/natives)
-# Linux has no service of its own, so the API's jar carries the development service liblumapi.so, which
-# also holds the simulation; the simulation's jar adds the natives of the class Simulation.
-lumapij_stage_natives(lumapij ${_platform} TARGETS win32emu lumapi lumapij)
-lumapij_stage_natives(lumapij-simulation ${_platform} TARGETS lumapisim)
+set(_service_host_stage)
 # The service host's files, in a folder of their own (service-host/) so that the proxy never shadows the
 # service library beside lumapij, with their own list; the proxy and the host find libwin32emu in the
 # folder above.
@@ -28,8 +25,12 @@ if(TARGET servicehost_proxy AND TARGET lumapijhost)
        CONTENT "# The service host's files, the proxy first\nliblumapi.so\nliblumapijhost.so\nlumapihost\n")
   install(FILES ${_out}/service-host.libraries DESTINATION ${_host_folder} RENAME lumapij.libraries
           COMPONENT jar_natives_lumapij EXCLUDE_FROM_ALL)
-  add_dependencies(lumapij_stage_lumapij servicehost_proxy lumapihost lumapijhost)
+  set(_service_host_stage DEPENDS servicehost_proxy lumapihost lumapijhost ${_out}/service-host.libraries)
 endif()
+# Linux has no service of its own, so the API's jar carries the development service liblumapi.so, which
+# also holds the simulation; the simulation's jar adds the natives of the class Simulation.
+lumapij_stage_natives(lumapij ${_platform} TARGETS win32emu lumapi lumapij ${_service_host_stage})
+lumapij_stage_natives(lumapij-simulation ${_platform} TARGETS lumapisim)
 
 add_custom_command(OUTPUT ${_out}/lumapij.jar
   COMMAND ${CMAKE_COMMAND} -E rm -f ${_out}/lumapij.jar

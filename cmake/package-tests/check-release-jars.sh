@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks the release's two jars: lumapij.jar carries a folder for each platform expected, with its list
-# lumapij.libraries naming exactly the files there, each of the platform's machine type (objdump -p);
+# lumapij.libraries naming exactly the files there (and the service host's folder service-host/ with its
+# own list, where the jar has one), each of the platform's machine type (objdump -p);
 # lumapij-simulation.jar the same with lumapij-simulation.libraries for each platform its expected list
 # names; no list at a name that both jars use; both manifests name their module.
 # Usage: check-release-jars.sh RELEASE OBJDUMP PLATFORM... [--simulation PLATFORM...]
@@ -47,18 +48,23 @@ for artifact in lumapij lumapij-simulation; do
   want=$(printf '%s\n' $expected | sort | tr '\n' ' ')
   [ "$held" = "$want" ] || fail "$artifact.jar carries natives for $held, not $want"
   for platform in $expected; do
-    folder=$work/$artifact/$native/$platform
-    list=$folder/$artifact.libraries
-    [ -f "$list" ] || fail "$artifact.jar has no $native/$platform/$artifact.libraries"
-    listed=$(grep -v '^#' "$list" | sort | tr '\n' ' ')
-    present=$(ls "$folder" | grep -vx "$artifact.libraries" | sort | tr '\n' ' ')
-    [ "$listed" = "$present" ] || fail "$artifact.jar's $platform list names $listed; the folder holds $present"
-    for file in $listed; do
-      want_format=$(format_of "$platform" "$file")
-      got=$("$objdump" -p "$folder/$file" | sed -n 's/.*file format //p' | head -n 1)
-      [ "$got" = "$want_format" ] || fail "$artifact.jar's $platform/$file is $got, not $want_format"
+    # The platform's folder, and the service host's folder in it where the jar has one (with a list of
+    # its own, in lumapij.jar): each list names exactly the files beside it.
+    for folder in "$work/$artifact/$native/$platform" "$work/$artifact/$native/$platform/service-host"; do
+      [ -d "$folder" ] || continue
+      where=${folder#"$work/$artifact/$native/"}
+      list=$folder/$artifact.libraries
+      [ -f "$list" ] || fail "$artifact.jar has no $native/$where/$artifact.libraries"
+      listed=$(grep -v '^#' "$list" | sort | tr '\n' ' ')
+      present=$(find "$folder" -mindepth 1 -maxdepth 1 -type f ! -name "$artifact.libraries" -printf '%f\n' | sort | tr '\n' ' ')
+      [ "$listed" = "$present" ] || fail "$artifact.jar's $where list names $listed; the folder holds $present"
+      for file in $listed; do
+        want_format=$(format_of "$platform" "$file")
+        got=$("$objdump" -p "$folder/$file" | sed -n 's/.*file format //p' | head -n 1)
+        [ "$got" = "$want_format" ] || fail "$artifact.jar's $where/$file is $got, not $want_format"
+      done
+      summary="$summary $artifact/$where: $listed;"
     done
-    summary="$summary $artifact/$platform: $listed;"
   done
 done
 # A list at one name in both jars would leave one of them out of a merged jar.

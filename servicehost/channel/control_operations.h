@@ -30,6 +30,10 @@
 //   SIM_ON_FILE                     u64 seed, text path                        as SIM_ON
 //   SIM_OFF                         -                                          -
 //   SIM_RUNNING                     -                                          i32
+//   SESSION_LEDGER                  -                                          8 x i32 (lumapi_session_ledger's
+//                                                                              fields in their order)
+//   SIM_ON_FILE_AS                  u64 seed, text path, i32 has source,       as SIM_ON
+//                                   text source
 //
 // New rows (more of the stand-in's control) take the next codes.
 #ifndef SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H
@@ -64,7 +68,9 @@ namespace servicehost {
   CONTROL(SIM_ON, "lumapi_sim_on")                          \
   CONTROL(SIM_ON_FILE, "lumapi_sim_on_file")                \
   CONTROL(SIM_OFF, "lumapi_sim_off")                        \
-  CONTROL(SIM_RUNNING, "lumapi_sim_running")
+  CONTROL(SIM_RUNNING, "lumapi_sim_running")                \
+  CONTROL(SESSION_LEDGER, "lumapi_ctl_session_ledger")      \
+  CONTROL(SIM_ON_FILE_AS, "lumapi_sim_on_file_as")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,

@@ -122,6 +122,15 @@ bool Ledger(void* f, MessageReader&, MessageWriter& out) {
   for (int v : {ledger.posted, ledger.freed_once, ledger.never_freed, ledger.freed_more, ledger.unknown_frees}) out.I32(v);
   return true;
 }
+bool SessionLedger(void* f, MessageReader&, MessageWriter& out) {
+  lumapi_session_ledger ledger{};
+  As<void (*)(lumapi_session_ledger*)>(f)(&ledger);
+  for (int v : {ledger.opens, ledger.refused_opens, ledger.closes, ledger.closes_without_session, ledger.open_now,
+                ledger.most_open_at_once, ledger.overlapping_opens, ledger.most_calls_at_once}) {
+    out.I32(v);
+  }
+  return true;
+}
 bool PostEvent(void* f, MessageReader& in, MessageWriter& out) {
   const uint64_t wparam = in.U64();
   std::vector<uint8_t> bytes;
@@ -181,6 +190,20 @@ bool SimulationOnFile(void* f, MessageReader& in, MessageWriter& out) {
   return true;
 }
 
+bool SimulationOnFileAs(void* f, MessageReader& in, MessageWriter& out) {
+  const uint64_t seed = in.U64();
+  std::string path;
+  if (!in.Text(&path, kMaxPath)) return false;
+  const bool hasSource = in.I32() != 0;
+  std::string source;
+  if (!in.Text(&source, kMaxPath)) return false;
+  lumapi_sim_error error{};
+  SimulationAnswer(As<int (*)(uint64_t, const char*, const char*, lumapi_sim_error*)>(f)(
+                       seed, path.c_str(), hasSource ? source.c_str() : nullptr, &error),
+                   error, out);
+  return true;
+}
+
 // The answer of each row, by its name in control_operations.h.
 ControlAnswer AnswerOf(ControlCode code) {
   switch (code) {
@@ -209,6 +232,8 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_SIM_OFF: return Reset;
     case CONTROL_SIM_RUNNING: return IntOut;
     case CONTROL_POST_EVENTS: return PostEvents;
+    case CONTROL_SESSION_LEDGER: return SessionLedger;
+    case CONTROL_SIM_ON_FILE_AS: return SimulationOnFileAs;
     case CONTROL_NONE:
     case CONTROL_END: break;
   }

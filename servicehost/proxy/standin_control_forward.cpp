@@ -310,6 +310,32 @@ int lumapi_sim_on_file(uint64_t seed, const char* path, lumapi_sim_error* error)
   return SimulationReply(servicehost::CONTROL_SIM_ON_FILE, out, error);
 }
 
+int lumapi_sim_on_file_as(uint64_t seed, const char* path, const char* source, lumapi_sim_error* error) {
+  if (path == nullptr) {
+    Report(error, 0, "no scenario file named");
+    return 0;
+  }
+  MessageWriter out;
+  out.U64(seed);
+  out.Text(path);
+  out.I32(source != nullptr);
+  out.Text(source != nullptr ? source : "");
+  return SimulationReply(servicehost::CONTROL_SIM_ON_FILE_AS, out, error);
+}
+
+void lumapi_ctl_session_ledger(lumapi_session_ledger* out) {
+  if (out == nullptr) return;
+  *out = lumapi_session_ledger{};
+  std::vector<uint8_t> reply;
+  if (!Ask(servicehost::CONTROL_SESSION_LEDGER, MessageWriter(), &reply)) return;
+  MessageReader in(reply);
+  int values[8];
+  for (int& v : values) v = in.I32();
+  if (!in.ok()) return;
+  *out = lumapi_session_ledger{values[0], values[1], values[2], values[3],
+                               values[4], values[5], values[6], values[7]};
+}
+
 void lumapi_sim_off(void) { Ask(servicehost::CONTROL_SIM_OFF, MessageWriter()); }
 
 int lumapi_sim_running(void) { return AskInt(servicehost::CONTROL_SIM_RUNNING, MessageWriter(), 0); }
