@@ -33,6 +33,8 @@ list(APPEND _api_sources ${CMAKE_BINARY_DIR}/java/generated/com/Korvex/Airvane/A
 get_filename_component(_jdk_bin "${LUMAPIJ_JAVAC}" DIRECTORY)
 find_program(LUMAPIJ_JAR jar HINTS "${_jdk_bin}" "${LUMAPIJ_JDK_HOME}/bin" NO_DEFAULT_PATH)
 find_program(LUMAPIJ_JAR jar REQUIRED)
+find_program(LUMAPIJ_JAVA java HINTS "${_jdk_bin}" "${LUMAPIJ_JDK_HOME}/bin" NO_DEFAULT_PATH)
+find_program(LUMAPIJ_JAVA java REQUIRED)
 set(_api_dir ${CMAKE_BINARY_DIR}/java)
 add_custom_command(OUTPUT ${_api_dir}/lumapij-api.jar
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_api_dir}/classes ${_api_dir}/lumapij-api.jar
