@@ -76,7 +76,8 @@ HMODULE RunSession(EventSession* argument) {
   if (session->javaVm != nullptr) session->eventEnv = Attach(*session);
   currentSession = session.get();
 
-  const HWND window = CreateEventWindow(Bridge().moduleInstance.load());
+  const HINSTANCE instance = Bridge().moduleInstance.load();
+  const HWND window = CreateEventWindow(instance);
 
   // Report to the waiting eOpenApi; after SetEvent the start record is no longer ours to touch.
   session->start->window = window;
@@ -101,7 +102,7 @@ HMODULE RunSession(EventSession* argument) {
   // service session is closed by now (by the closer under the lock taken above, or here), so nothing
   // more arrives.
   HandBackQueued();
-  if (window != nullptr) DestroyWindow(window);
+  DestroyEventWindow(window, instance);
   session.reset();
   ReleaseProcessTraceClient();
   return module;

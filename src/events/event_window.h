@@ -7,9 +7,14 @@
 #define EVENT_WINDOW_CLASS "eWirelessAPIEventsWindowClass"
 #define EVENT_WINDOW_TITLE "eWirelessAPIEventsWindowWnd"
 
-// Registers the window class (a class left from an earlier session serves as well) and creates the
-// window, never shown, owned by the calling thread. Null if the window cannot be made.
+// Registers the window class (a class still held by an earlier session's window serves as well) and
+// creates the window, never shown, owned by the calling thread. Null if the window cannot be made.
 HWND CreateEventWindow(HINSTANCE instance);
+
+// Destroys the window (if any) of the calling thread and unregisters the class unless another
+// session's window still uses it, so nothing of this library stays registered once its last session
+// thread has ended.
+void DestroyEventWindow(HWND window, HINSTANCE instance);
 
 // The window procedure: EVENT_MESSAGE goes to DispatchEvent and is answered with 1, whatever the
 // dispatch did; every other message goes to DefWindowProcA.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bridge_harness.h"
+#include "events/event_window.h"
 #include "gate.h"
 
 namespace {
@@ -78,6 +79,11 @@ TEST(BridgeUnloadTest, FreeLibraryWhileTheClosedSessionsThreadStillRunsKeepsItMa
     ASSERT_TRUE(vm.waitFor([&] { return vm.attachedThreadCount() == 1; }, bridge_test::kGenerous));
     EXPECT_TRUE(vm.waitFor([] { return !BridgeLoaded(); }, bridge_test::kGenerous))
         << "the event thread never let the library go";
+    // Windows keeps a class after its library is unloaded; the thread unregistered it, so the next copy
+    // loaded here registers its own procedure instead of calling into this unmapped one.
+    SetLastError(0);
+    EXPECT_FALSE(UnregisterClassA(EVENT_WINDOW_CLASS, bridge)) << "the event window class outlived its library";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST), GetLastError());
     EXPECT_TRUE(bridge_test::EveryRecordHandedBackOnce());
     EXPECT_TRUE(fakejvm::NoViolations(vm));
     EXPECT_TRUE(fakejvm::NoLeakedReferences(vm));

@@ -31,8 +31,8 @@ class EventWindowTest : public ::testing::Test {
   std::vector<HWND> windows_;
 };
 
-// From the second session of a process on the class exists already; that registration fails and the
-// window is still made.
+// While a session's window exists the class is registered; the next session's registration fails and
+// its window is still made.
 TEST_F(EventWindowTest, EverySessionGetsAWindowThoughTheClassIsRegisteredOnce) {
   const HWND first = MakeWindow();
   ASSERT_NE(nullptr, first);
@@ -46,6 +46,30 @@ TEST_F(EventWindowTest, EverySessionGetsAWindowThoughTheClassIsRegisteredOnce) {
   EXPECT_EQ(0, RegisterClassA(&again));
   EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS), GetLastError());
   EXPECT_NE(nullptr, MakeWindow()) << "and a third";
+}
+
+bool ClassRegistered() {
+  const HWND probe = CreateWindowExA(0, EVENT_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                     nullptr);
+  if (probe == nullptr) return false;
+  DestroyWindow(probe);
+  return true;
+}
+
+// A library's classes outlive it on Windows, so the last window of the class takes the class with it;
+// an earlier session's window going while a later one lives leaves the class to the later one.
+TEST_F(EventWindowTest, TheLastWindowOfTheClassUnregistersIt) {
+  const HWND earlier = MakeWindow();
+  const HWND later = MakeWindow();
+  ASSERT_NE(nullptr, earlier);
+  ASSERT_NE(nullptr, later);
+  DestroyEventWindow(earlier, nullptr);
+  EXPECT_FALSE(IsWindow(earlier));
+  EXPECT_TRUE(ClassRegistered()) << "unregistered while another session's window uses it";
+  DestroyEventWindow(later, nullptr);
+  EXPECT_FALSE(IsWindow(later));
+  EXPECT_FALSE(ClassRegistered()) << "the last window left its class registered";
+  EXPECT_NE(nullptr, MakeWindow()) << "and the next session registers it again";
 }
 
 // WM_CLOSE shows whose answer it was: DefWindowProcA destroys the window.

@@ -81,6 +81,37 @@ TEST(WindowClassTest, ClassesOfDifferentModulesAreDistinct) {
   EXPECT_NE(RegisterClassA(&theirs), 0) << GetLastError();
 }
 
+// A class goes only when no window of it is left; afterwards its name can be registered again.
+TEST(WindowClassTest, UnregisteringNeedsTheClassAndNoWindowOfIt) {
+  const WNDCLASSA windowClass = ClassNamed("Win32EmuUnregisterClass", ProgramInstance());
+  ASSERT_NE(RegisterClassA(&windowClass), 0) << GetLastError();
+  HWND window = CreateHidden("Win32EmuUnregisterClass", ProgramInstance());
+  ASSERT_NE(window, nullptr) << GetLastError();
+  struct Case {
+    const char* name;
+    DWORD error;  // 0: unregistered
+  };
+  const auto attempt = [](const Case& c) {
+    SCOPED_TRACE(c.name);
+    SetLastError(0);
+    const BOOL done = UnregisterClassA(c.name, ProgramInstance());
+    EXPECT_EQ(done != FALSE, c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(GetLastError(), c.error);
+    }
+  };
+  attempt({"Win32EmuNoSuchClassToUnregister", ERROR_CLASS_DOES_NOT_EXIST});
+  attempt({"Win32EmuUnregisterClass", ERROR_CLASS_HAS_WINDOWS});
+  ASSERT_TRUE(DestroyWindow(window));
+  attempt({"WIN32EMUUNREGISTERCLASS", 0});  // by any case of its name
+  attempt({"Win32EmuUnregisterClass", ERROR_CLASS_DOES_NOT_EXIST});
+  SetLastError(0);
+  EXPECT_EQ(CreateHidden("Win32EmuUnregisterClass", ProgramInstance()), nullptr);
+  ExpectClassNotFound(GetLastError());
+  EXPECT_NE(RegisterClassA(&windowClass), 0) << GetLastError();
+  EXPECT_TRUE(UnregisterClassA("Win32EmuUnregisterClass", ProgramInstance()));
+}
+
 TEST(WindowClassTest, CreatingAWindowOfAnUnknownClassFails) {
   SetLastError(0);
   EXPECT_EQ(CreateHidden("Win32EmuNoSuchClass", nullptr), nullptr);

@@ -66,6 +66,7 @@ extern "C" {
 #endif
 
 WIN32EMU_API ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);
+WIN32EMU_API BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance);
 WIN32EMU_API HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                                          DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                          HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,

@@ -11,7 +11,6 @@
 
 #include "library_names.h"
 #include "loaded_modules.h"
-#include "window_manager.h"
 
 using win32emu::IsLoadedModule;
 using win32emu::MainModule;
@@ -83,7 +82,6 @@ extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (!IsLoadedModule(hLibModule)) win32emu::WindowManager::Instance().ModuleUnloaded(hLibModule);
   return TRUE;
 }
 

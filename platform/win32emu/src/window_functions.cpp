@@ -1,4 +1,4 @@
-// Window classes and windows: RegisterClassA, CreateWindowExA, DestroyWindow, IsWindow, DefWindowProcA.
+// Window classes and windows: RegisterClassA, UnregisterClassA, CreateWindowExA, DestroyWindow, IsWindow, DefWindowProcA.
 #include <windows.h>
 
 #include "window_manager.h"
@@ -11,6 +11,10 @@ extern "C" ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
     return 0;
   }
   return WindowManager::Instance().RegisterClass(*lpWndClass);
+}
+
+extern "C" BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
+  return WindowManager::Instance().UnregisterClass(lpClassName, hInstance);
 }
 
 // Position, size, styles, title, parent and menu have no effect beyond what the creation messages

@@ -57,11 +57,27 @@ ATOM WindowManager::RegisterClass(const WNDCLASSA& windowClass) {
   return atom;
 }
 
-void WindowManager::ModuleUnloaded(HINSTANCE instance) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (auto entry = classes_.begin(); entry != classes_.end();) {
-    entry = entry->first.second == instance ? classes_.erase(entry) : std::next(entry);
+BOOL WindowManager::UnregisterClass(LPCSTR name, HINSTANCE instance) {
+  if (name == nullptr || reinterpret_cast<uintptr_t>(name) <= 0xFFFF) {
+    SetLastError(name == nullptr ? ERROR_INVALID_PARAMETER : ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;  // classes are found by name only here; no caller unregisters by atom
   }
+  const ClassKey key(FoldCase(name), EffectiveInstance(instance));
+  std::lock_guard<std::mutex> lock(mutex_);
+  QueueOfCallerLocked(CurrentThreadId());
+  auto found = classes_.find(key);
+  if (found == classes_.end()) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  for (const auto& window : windows_) {
+    if (window.second.classAtom == found->second.atom) {
+      SetLastError(ERROR_CLASS_HAS_WINDOWS);
+      return FALSE;
+    }
+  }
+  classes_.erase(found);
+  return TRUE;
 }
 
 HWND WindowManager::CreateWindow(CREATESTRUCTA& creation) {
@@ -85,7 +101,7 @@ HWND WindowManager::CreateWindow(CREATESTRUCTA& creation) {
     lastWindowValue_ += 4;
     window = reinterpret_cast<HWND>(0x20000 + lastWindowValue_);
     procedure = found->second.procedure;
-    windows_.emplace(window, Window{procedure, caller});
+    windows_.emplace(window, Window{procedure, caller, found->second.atom});
     queue.windows.insert(window);
   }
   if (procedure == nullptr) return window;

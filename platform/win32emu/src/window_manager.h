@@ -46,12 +46,9 @@ class WindowManager {
   BOOL GetMessage(MSG* message, HWND filter, UINT first, UINT last);
   BOOL PeekMessage(MSG* message, HWND filter, UINT first, UINT last, bool remove);
 
-  // Called when a module has been unloaded: its classes go. On Windows a module's instance handle is
-  // its base address, so a later load elsewhere has another instance and another class of the same
-  // name, and a load at the same place has the same code; here the handle is the loader's record of
-  // the module, which a later load may reuse at another address, so a class left behind would call a
-  // procedure that is no longer mapped.
-  void ModuleUnloaded(HINSTANCE instance);
+  // As on Windows, a class stays registered until UnregisterClass or the end of the process, also when
+  // the module that registered it is unloaded: a library that may be unloaded unregisters its classes.
+  BOOL UnregisterClass(LPCSTR name, HINSTANCE instance);
 
   // Called when a thread with an id ends: its windows are destroyed (no messages are sent to them)
   // and its queue is removed, so posting to either fails afterwards.
@@ -66,6 +63,7 @@ class WindowManager {
   struct Window {
     WNDPROC procedure;
     DWORD owner;
+    ATOM classAtom;
     bool destroying = false;
   };
   struct WindowClass {
