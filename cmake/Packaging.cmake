@@ -22,22 +22,30 @@ include(${CMAKE_CURRENT_LIST_DIR}/PackageStage.cmake)
 set(_package_tests ${CMAKE_CURRENT_LIST_DIR}/package-tests)
 set(_assemble ${CMAKE_CURRENT_LIST_DIR}/package-release/assemble.sh)
 
-if(LUMAPIJ_WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-  # win64: cmake/Win64Set.cmake stages windows-x86_64 (the 64-bit lumapij.dll, and what it needs to reach
-  # the 32-bit service: the proxy lumapi.dll and lumapihost.exe) with lumapij_stage_natives, and
-  # defines the target lumapij_release; the release takes that stage when the folder exists.
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/Win64Set.cmake)
-    include(${CMAKE_CURRENT_LIST_DIR}/Win64Set.cmake)
-  endif()
-  if(NOT TARGET lumapij_release)
-    message(STATUS "No release part from this win64 build: nothing stages windows-x86_64 yet")
-    add_custom_target(lumapij_release)
-  endif()
+if(LUMAPIJ_WIN64)
+  # windows-x86_64: the 64-bit lumapij.dll in the platform's folder, and in its service-host/ what it needs
+  # to reach the 32-bit service: the 64-bit proxy lumapi.dll, the helper lumapijhost.dll that tells Java
+  # of the host's end, and the win32 build's 32-bit lumapihost.exe (stripped here, as the stage strips
+  # the targets). cmake/Win64Set.cmake builds the helper and lays the same files out for its test.
+  include(${CMAKE_CURRENT_LIST_DIR}/Win64Set.cmake)
+  find_program(LUMAPIJ_I686_STRIP i686-w64-mingw32-strip REQUIRED)
+  set(_stripped_host ${CMAKE_BINARY_DIR}/java/x86/lumapihost.exe)
+  add_custom_command(OUTPUT ${_stripped_host}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/java/x86
+    COMMAND ${LUMAPIJ_I686_STRIP} -o ${_stripped_host} ${LUMAPIJ_WIN32_HOST}
+    DEPENDS lumapihost ${LUMAPIJ_WIN32_HOST}
+    COMMENT "The win32 build's lumapihost.exe, stripped"
+    VERBATIM)
+  lumapij_stage_service_host(${LUMAPIJ_PLATFORM} TARGETS servicehost_proxy lumapijhost FILES ${_stripped_host})
+  lumapij_stage_natives(lumapij ${LUMAPIJ_PLATFORM} TARGETS lumapij ${LUMAPIJ_SERVICE_HOST_STAGE})
+  # What the release takes from this build, and nothing of the tests; part of the default build too.
+  add_custom_target(lumapij_release ALL)
+  add_dependencies(lumapij_release lumapij_stage_lumapij)
 elseif(LUMAPIJ_WIN32)
   # windows-x86: lumapij.dll alone in the API's jar (lumapi.dll is the service's, found where Windows
   # finds it); the simulation's jar carries the simulated service lumapi.dll and the simulation's natives,
   # which lumapij-simulation loads, from a folder of their own, only when a program switches it on.
-  set(_windows_platform windows-x86)
+  set(_windows_platform ${LUMAPIJ_PLATFORM})
   lumapij_stage_natives(lumapij ${_windows_platform} TARGETS lumapij)
   set(_stages lumapij_stage_lumapij)
   if(TARGET lumapisim)
@@ -80,6 +88,16 @@ elseif(TARGET lumapij_java AND TARGET lumapisim)
     COMMAND sh ${_package_tests}/check-release-jars.sh ${_release} ${LUMAPIJ_OBJDUMP} ${_expected_platforms}
             --simulation ${LUMAPIJ_SIMULATION_PLATFORMS})
   set_tests_properties(release_jars_test PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED lumapij_release_assembly)
+
+  # What the release's lumapij.jar gives a 64-bit Windows JVM, asked of its own classes.
+  if("windows-x86_64" IN_LIST _expected_platforms)
+    add_test(NAME release_jar_win64_choice_test
+      COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$2\" \"$3\" \"$4\" \"$1\"" sh
+              ${CMAKE_BINARY_DIR}/win64-choice ${LUMAPIJ_JAVA} ${_package_tests}/Win64Choice.java
+              ${_release}/java/lumapij.jar)
+    set_tests_properties(release_jar_win64_choice_test PROPERTIES TIMEOUT 120
+      FIXTURES_REQUIRED lumapij_release_assembly)
+  endif()
 
   add_test(NAME package_host_test
     COMMAND sh ${_package_tests}/check-host-package.sh ${_release} ${LUMAPIJ_JAVA} ${_package_tests}/JarCheck.java)

@@ -9,27 +9,18 @@
 # classes with every platform's natives, which each build stages the same way in <build>/java/natives/.
 
 include(${_project_dir}/cmake/PackageStage.cmake)
-set(_platform linux-${CMAKE_SYSTEM_PROCESSOR})
+set(_platform ${LUMAPIJ_PLATFORM})
 set(_stage ${_out}/natives)
-set(_service_host_stage)
-# The service host's files, in a folder of their own (service-host/) so that the proxy never shadows the
-# service library beside lumapij, with their own list; the proxy and the host find libwin32emu in the
-# folder above.
+set(LUMAPIJ_SERVICE_HOST_STAGE)
+# The service host's files, in a folder of their own with their own list (cmake/PackageStage.cmake); the
+# proxy and the host find libwin32emu in the folder above.
 if(TARGET servicehost_proxy AND TARGET lumapijhost)
   set_target_properties(servicehost_proxy lumapihost PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
-  set(_host_folder lumapij/${LUMAPIJ_NATIVE_RESOURCE_ROOT}/${_platform}/service-host)
-  install(TARGETS servicehost_proxy lumapijhost LIBRARY DESTINATION ${_host_folder}
-          COMPONENT jar_natives_lumapij EXCLUDE_FROM_ALL)
-  install(TARGETS lumapihost RUNTIME DESTINATION ${_host_folder} COMPONENT jar_natives_lumapij EXCLUDE_FROM_ALL)
-  file(GENERATE OUTPUT ${_out}/service-host.libraries
-       CONTENT "# The service host's files, the proxy first\nliblumapi.so\nliblumapijhost.so\nlumapihost\n")
-  install(FILES ${_out}/service-host.libraries DESTINATION ${_host_folder} RENAME lumapij.libraries
-          COMPONENT jar_natives_lumapij EXCLUDE_FROM_ALL)
-  set(_service_host_stage DEPENDS servicehost_proxy lumapihost lumapijhost ${_out}/service-host.libraries)
+  lumapij_stage_service_host(${_platform} TARGETS servicehost_proxy lumapijhost lumapihost)
 endif()
 # Linux has no service of its own, so the API's jar carries the development service liblumapi.so, which
 # also holds the simulation; the simulation's jar adds the natives of the class Simulation.
-lumapij_stage_natives(lumapij ${_platform} TARGETS win32emu lumapi lumapij ${_service_host_stage})
+lumapij_stage_natives(lumapij ${_platform} TARGETS win32emu lumapi lumapij ${LUMAPIJ_SERVICE_HOST_STAGE})
 lumapij_stage_natives(lumapij-simulation ${_platform} TARGETS lumapisim)
 
 add_custom_command(OUTPUT ${_out}/lumapij.jar

@@ -22,10 +22,10 @@ have_libfuzzer() {  # clang++ links a libFuzzer target
 }
 
 set -e
-# The host build's tests assemble the release from the host and the win32 build (built below, before
-# any test runs) and check its jars for both platforms, rather than building them once more.
+# The host build's tests assemble the release from the host, the win32 and the win64 build (built below,
+# before any test runs) and check its jars for the three platforms, rather than building them once more.
 cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMAPIJ_PLATFORM_BUILDS="windows-x86=$build/win32" \
+  -DLUMAPIJ_PLATFORM_BUILDS="windows-x86=$build/win32;windows-x86_64=$build/win64" \
   -DLUMAPIJ_SIMULATION_PLATFORMS="linux-x86_64;windows-x86" >/dev/null
 cmake --build "$build/host" -j "$jobs"
 cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

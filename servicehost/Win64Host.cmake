@@ -11,7 +11,8 @@ if(NOT EXISTS ${_win32_build}/CMakeCache.txt)
                       "configured in ${_win32_build}: configure it first (scripts/test.sh does), or set "
                       "LUMAPIJ_WIN32_BUILD_DIR to its folder")
 endif()
-set(LUMAPIJ_WIN32_HOST ${_win32_build}/bin/service-host/lumapihost.exe)
+set(LUMAPIJ_WIN32_HOST ${_win32_build}/bin/${LUMAPIJ_SERVICE_HOST_FOLDER}/lumapihost.exe)
+set(LUMAPIJ_WIN32_HOST ${LUMAPIJ_WIN32_HOST} PARENT_SCOPE)  # for the set and the jar's stage (cmake/)
 set(LUMAPIJ_WIN32_STANDIN ${_win32_build}/bin/lumapi.dll)
 get_filename_component(_standin_folder ${LUMAPIJ_SERVICEHOST_DIR} DIRECTORY)
 add_custom_target(lumapihost ALL

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Checks the release's two jars: lumapij.jar carries a folder for each platform expected, with its list
-# lumapij.libraries naming exactly the files there (and the service host's folder service-host/ with its
-# own list, where the jar has one), each of the platform's machine type (objdump -p);
+# lumapij.libraries naming exactly the files there, lumapij's own library last (and the service host's
+# folder service-host/ with its own list: on linux-x86_64 and windows-x86_64 always, with the proxy, the
+# helper lumapijhost and the host program), each of the platform's machine type (objdump -p: a Windows
+# file PE32 for i386 or PE32+ for x86-64; lumapihost.exe is 32-bit on either Windows);
 # lumapij-simulation.jar the same with lumapij-simulation.libraries for each platform its expected list
 # names; no list at a name that both jars use; both manifests name their module.
 # Usage: check-release-jars.sh RELEASE OBJDUMP PLATFORM... [--simulation PLATFORM...]
@@ -32,6 +34,31 @@ format_of() {  # PLATFORM FILE
   esac
 }
 
+# The PE header's magic of each Windows format, and its name.
+magic_of() {  # FORMAT
+  case $1 in
+    pei-i386) echo "010b PE32" ;;
+    pei-x86-64) echo "020b PE32+" ;;
+  esac
+}
+
+# The library of lumapij that the platform's list names last (Java loads it after what it needs).
+bridge_of() {  # PLATFORM
+  case $1 in
+    windows-*) echo lumapij.dll ;;
+    *) echo liblumapij.so ;;
+  esac
+}
+
+# What lumapij.jar's service-host folder holds for each platform, sorted; "none" where it has none.
+service_host_of() {  # PLATFORM
+  case $1 in
+    linux-x86_64) echo "liblumapi.so liblumapijhost.so lumapihost " ;;
+    windows-x86_64) echo "lumapi.dll lumapihost.exe lumapijhost.dll " ;;
+    *) echo none ;;
+  esac
+}
+
 summary=
 for artifact in lumapij lumapij-simulation; do
   jar=$release/java/$artifact.jar
@@ -48,6 +75,20 @@ for artifact in lumapij lumapij-simulation; do
   want=$(printf '%s\n' $expected | sort | tr '\n' ' ')
   [ "$held" = "$want" ] || fail "$artifact.jar carries natives for $held, not $want"
   for platform in $expected; do
+    if [ "$artifact" = lumapij ]; then
+      last=$(grep -v '^#' "$work/$artifact/$native/$platform/$artifact.libraries" | tail -n 1)
+      [ "$last" = "$(bridge_of "$platform")" ] ||
+        fail "$artifact.jar's $platform list names $last last, not $(bridge_of "$platform")"
+      want_host=$(service_host_of "$platform")
+      host_folder=$work/$artifact/$native/$platform/service-host
+      if [ "$want_host" = none ]; then
+        [ ! -e "$host_folder" ] || fail "$artifact.jar has a service-host folder for $platform, which has none"
+      else
+        [ -d "$host_folder" ] || fail "$artifact.jar has no service-host folder for $platform"
+        got_host=$(find "$host_folder" -mindepth 1 -maxdepth 1 -type f ! -name "$artifact.libraries" -printf '%f\n' | sort | tr '\n' ' ')
+        [ "$got_host" = "$want_host" ] || fail "$artifact.jar's $platform/service-host holds $got_host, not $want_host"
+      fi
+    fi
     # The platform's folder, and the service host's folder in it where the jar has one (with a list of
     # its own, in lumapij.jar): each list names exactly the files beside it.
     for folder in "$work/$artifact/$native/$platform" "$work/$artifact/$native/$platform/service-host"; do
@@ -58,12 +99,19 @@ for artifact in lumapij lumapij-simulation; do
       listed=$(grep -v '^#' "$list" | sort | tr '\n' ' ')
       present=$(find "$folder" -mindepth 1 -maxdepth 1 -type f ! -name "$artifact.libraries" -printf '%f\n' | sort | tr '\n' ' ')
       [ "$listed" = "$present" ] || fail "$artifact.jar's $where list names $listed; the folder holds $present"
+      kinds=
       for file in $listed; do
         want_format=$(format_of "$platform" "$file")
-        got=$("$objdump" -p "$folder/$file" | sed -n 's/.*file format //p' | head -n 1)
+        "$objdump" -p "$folder/$file" >"$work/objdump.txt" || fail "objdump cannot read $artifact.jar's $where/$file"
+        got=$(sed -n 's/.*file format //p' "$work/objdump.txt" | head -n 1)
         [ "$got" = "$want_format" ] || fail "$artifact.jar's $where/$file is $got, not $want_format"
+        magic=$(magic_of "$want_format")
+        if [ -n "$magic" ]; then
+          grep -q "^Magic.*${magic% *}" "$work/objdump.txt" || fail "$artifact.jar's $where/$file is not ${magic#* }"
+          kinds="$kinds${kinds:+, }$file ${magic#* }"
+        fi
       done
-      summary="$summary $artifact/$where: $listed;"
+      summary="$summary $artifact/$where: $listed${kinds:+($kinds)};"
     done
   done
 done

@@ -3,6 +3,9 @@
 # - lumapij.dll a PE32+ for x86-64 that exports the JNI short names of the natives that the API jar's
 #   eWirelessAPI declares, JNI_OnLoad and JNI_OnUnload and nothing else, undecorated, and imports only
 #   system DLLs and lumapi.dll;
+# - the helper lumapijhost.dll a PE32+ for x86-64 that exports the JNI short names of the natives that
+#   the API jar's ServiceHost declares and JNI_OnLoad, and nothing else, undecorated, and imports only
+#   system DLLs and lumapi.dll (the proxy, beside it);
 # - the proxy lumapi.dll a PE32+ for x86-64 that exports the service's operations (the __stdcall entries,
 #   name@N, of the stand-in's lumapi.def) undecorated, and besides them only lumapihost_* functions that
 #   the proxy's header declares; it imports only system DLLs;
@@ -16,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "check-win64-set: $*" >&2; exit 1; }
 
 files=$(cd "$set" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
-[ "$files" = "lumapi.dll lumapihost.exe lumapij.dll " ] || fail "the set holds: $files"
+[ "$files" = "lumapi.dll lumapihost.exe lumapij.dll lumapijhost.dll " ] || fail "the set holds: $files"
 
 "$java" -Dlumapij.cache.dir="$work/cache" "$jarcheck" "$jar" >"$work/natives.txt" || fail "the API's classes do not load"
 [ -s "$work/natives.txt" ] || fail "the API's eWirelessAPI declares no native"
@@ -26,6 +29,14 @@ files=$(cd "$set" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
 sh "$here/check-pe.sh" "$objdump" "$set/lumapij.dll" x86-64 --exports "$work/bridge-exports.txt" \
   --imports "$here/system-imports.txt" --imports "$here/bridge-imports.txt" ||
   fail "lumapij.dll is not as a 64-bit JVM needs it"
+
+"$java" -Dlumapij.cache.dir="$work/cache" "$jarcheck" "$jar" com.Korvex.Airvane.API.ServiceHost \
+  >"$work/helper-natives.txt" || fail "the API's ServiceHost does not load"
+[ -s "$work/helper-natives.txt" ] || fail "the API's ServiceHost declares no native"
+{ cat "$work/helper-natives.txt"; printf 'JNI_OnLoad\n'; } >"$work/helper-exports.txt"
+sh "$here/check-pe.sh" "$objdump" "$set/lumapijhost.dll" x86-64 --exports "$work/helper-exports.txt" \
+  --imports "$here/system-imports.txt" --imports "$here/bridge-imports.txt" ||
+  fail "lumapijhost.dll is not as a 64-bit JVM needs it"
 
 # The proxy: the operations, and what it tells about its host, declared in its header.
 sed -n 's/^[ \t]*\([A-Za-z_][A-Za-z0-9_]*\)@[0-9][0-9]*.*$/\1/p' "$def" >"$work/operations.txt"

@@ -109,7 +109,8 @@ Value runJava(std::unique_lock<std::mutex>& lock, State& state, ThreadState& thr
   lock.lock();
   const ObjPtr thrown = thread.pending;
   if (logCall && state.logCalls) {
-    state.calls.push_back(CallRecord{thread.id, self->cls->name, m.name, m.signature, Object(self), args,
+    const std::string& className = m.isStatic ? m.holder->name : self->cls->name;
+    state.calls.push_back(CallRecord{thread.id, className, m.name, m.signature, Object(self), args,
                                      Object(thrown)});
   }
   state.changedState();

@@ -1,4 +1,5 @@
-// JNI functions that run Java code: NewObject and Call<Type>Method, each in its "...", V and A forms.
+// JNI functions that run Java code: NewObject, Call<Type>Method and CallStatic<Type>Method, each in its
+// "...", V and A forms.
 #include <cstdarg>
 #include <type_traits>
 
@@ -75,6 +76,10 @@ R callVirtual(JNIEnv* env, const char* suffix, jobject obj, jmethodID mid, ArgSo
     e.violation("a constructor cannot be called with " + e.fn() + ": " + m->qualifiedName());
     return Returned<R>::zero();
   }
+  if (m->isStatic) {
+    e.violation(e.fn() + " used for the static method " + m->qualifiedName());
+    return Returned<R>::zero();
+  }
   if (!Returned<R>::accepts(m->parsed.result.kind)) {
     e.violation(e.fn() + " used for " + m->qualifiedName() + ", which returns " + m->parsed.result.readable());
     return Returned<R>::zero();
@@ -130,6 +135,68 @@ R JNICALL callMethodV(JNIEnv* env, jobject obj, jmethodID mid, va_list args) {
 template <typename R>
 R JNICALL callMethodA(JNIEnv* env, jobject obj, jmethodID mid, const jvalue* args) {
   return callVirtual<R>(env, "A", obj, mid, ArgSource(args));
+}
+
+template <typename R>
+R callStatic(JNIEnv* env, const char* suffix, jclass clazz, jmethodID mid, ArgSource source) {
+  Entry e(env, std::string("CallStatic") + Returned<R>::name + "Method" + suffix, Pending::Forbidden);
+  if (!e.ok()) return Returned<R>::zero();
+  ClassPtr cls;
+  if (!e.resolveClass(clazz, cls)) return Returned<R>::zero();
+  const MethodData* m = methodOf(e, mid);
+  if (!m) return Returned<R>::zero();
+  if (!m->isStatic) {
+    e.violation(e.fn() + " used for " + m->qualifiedName() + ", which is not static");
+    return Returned<R>::zero();
+  }
+  if (!Returned<R>::accepts(m->parsed.result.kind)) {
+    e.violation(e.fn() + " used for " + m->qualifiedName() + ", which returns " + m->parsed.result.readable());
+    return Returned<R>::zero();
+  }
+  e.requireExceptionCheck();
+  if (!isSubclass(cls.get(), m->holder)) {
+    e.violation("Wrong class or methodID passed to JNI call: " + cls->name + " has no " + m->qualifiedName());
+    return Returned<R>::zero();
+  }
+  Args args;
+  if (!readArgs(e, *m, source, args)) return Returned<R>::zero();
+  if (e.exceptionPending()) return Returned<R>::zero();
+  const Value result = runJava(e.lock(), e.state(), e.thread(), *m, m->holder->mirror, args);
+  if (e.exceptionPending()) return Returned<R>::zero();
+  return Returned<R>::from(e, result);
+}
+
+template <typename R>
+R JNICALL callStaticMethod(JNIEnv* env, jclass clazz, jmethodID mid, ...) {
+  va_list ap;
+  va_start(ap, mid);
+  if constexpr (std::is_void_v<R>) {
+    callStatic<R>(env, "", clazz, mid, ArgSource(&ap));
+    va_end(ap);
+  } else {
+    const R r = callStatic<R>(env, "", clazz, mid, ArgSource(&ap));
+    va_end(ap);
+    return r;
+  }
+}
+
+template <typename R>
+R JNICALL callStaticMethodV(JNIEnv* env, jclass clazz, jmethodID mid, va_list args) {
+  va_list ap;
+  va_copy(ap, args);
+  if constexpr (std::is_void_v<R>) {
+    callStatic<R>(env, "V", clazz, mid, ArgSource(&ap));
+    va_end(ap);
+  } else {
+    const R r = callStatic<R>(env, "V", clazz, mid, ArgSource(&ap));
+    va_end(ap);
+    return r;
+  }
+}
+
+template <typename R>
+R JNICALL callStaticMethodA(JNIEnv* env, jclass clazz, jmethodID mid, const jvalue* args) {
+  return callStatic<R>(env, "A", clazz, mid, ArgSource(args));
 }
 
 jobject construct(JNIEnv* env, const char* fn, jclass clazz, jmethodID mid, ArgSource source) {
@@ -191,10 +258,13 @@ void installCallFunctions(JNINativeInterface_& t) {
   t.NewObjectV = &newObjectV;
   t.NewObjectA = &newObjectA;
 
-#define FAKEJVM_INSTALL_CALLS(Name, Type)          \
-  t.Call##Name##Method = &callMethod<Type>;        \
-  t.Call##Name##MethodV = &callMethodV<Type>;      \
-  t.Call##Name##MethodA = &callMethodA<Type>;
+#define FAKEJVM_INSTALL_CALLS(Name, Type)                    \
+  t.Call##Name##Method = &callMethod<Type>;                  \
+  t.Call##Name##MethodV = &callMethodV<Type>;                \
+  t.Call##Name##MethodA = &callMethodA<Type>;                \
+  t.CallStatic##Name##Method = &callStaticMethod<Type>;      \
+  t.CallStatic##Name##MethodV = &callStaticMethodV<Type>;    \
+  t.CallStatic##Name##MethodA = &callStaticMethodA<Type>;
 
   FAKEJVM_INSTALL_CALLS(Object, jobject)
   FAKEJVM_INSTALL_CALLS(Boolean, jboolean)

@@ -72,7 +72,23 @@ jmethodID JNICALL getMethodID(JNIEnv* env, jclass clazz, const char* name, const
     return nullptr;
   }
   const MethodData* m = e.state().findMethod(*cls, name, sig);
-  if (!m) {
+  if (!m || m->isStatic) {  // HotSpot: a static method is no method for GetMethodID, and the reverse
+    e.raise("java/lang/NoSuchMethodError", cls->name + "." + name + sig);
+    return nullptr;
+  }
+  return reinterpret_cast<jmethodID>(const_cast<MethodData*>(m));
+}
+
+jmethodID JNICALL getStaticMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
+  Entry e(env, "GetStaticMethodID", Pending::Forbidden);
+  ClassPtr cls;
+  if (!e.ok() || !e.resolveClass(clazz, cls)) return nullptr;
+  if (!name || !sig) {
+    e.violation(std::string("null method ") + (name ? "signature" : "name"));
+    return nullptr;
+  }
+  const MethodData* m = e.state().findMethod(*cls, name, sig);
+  if (!m || !m->isStatic) {
     e.raise("java/lang/NoSuchMethodError", cls->name + "." + name + sig);
     return nullptr;
   }
@@ -125,6 +141,7 @@ void installClassFunctions(JNINativeInterface_& t) {
   t.GetObjectClass = &getObjectClass;
   t.IsInstanceOf = &isInstanceOf;
   t.GetMethodID = &getMethodID;
+  t.GetStaticMethodID = &getStaticMethodID;
   t.GetFieldID = &getFieldID;
   t.GetObjectField = &getObjectField;
 }

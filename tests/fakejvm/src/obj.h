@@ -30,6 +30,7 @@ struct MethodData {
   std::string signature;
   MethodSignature parsed;
   MethodImpl impl;  // empty: does nothing, returns zero
+  bool isStatic = false;  // called with CallStatic<Type>Method on the class; its self is the class object
 
   bool isConstructor() const { return name == "<init>"; }
   // "com/x/Foo.bar(I)V", for messages.

@@ -163,7 +163,7 @@ struct State {
   ClassPtr findClass(const std::string& name);
   ClassPtr defineClass(const std::string& name, const ClassPtr& super);
   MethodData& addMethod(ClassData& cls, const std::string& name, const std::string& signature,
-                        MethodImpl impl);
+                        MethodImpl impl, bool isStatic = false);
   const MethodData* findMethod(const ClassData& cls, const std::string& name,
                                const std::string& signature) const;
   bool isMethodId(jmethodID id) const;

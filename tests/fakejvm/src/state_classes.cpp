@@ -62,7 +62,7 @@ ClassPtr State::findClass(const std::string& name) {
 }
 
 MethodData& State::addMethod(ClassData& cls, const std::string& name, const std::string& signature,
-                             MethodImpl impl) {
+                             MethodImpl impl, bool isStatic) {
   auto& slot = cls.methods[{name, signature}];
   if (!slot) {
     slot = std::make_unique<MethodData>();
@@ -73,6 +73,7 @@ MethodData& State::addMethod(ClassData& cls, const std::string& name, const std:
     methodIds.insert(slot.get());
   }
   slot->impl = std::move(impl);
+  slot->isStatic = isStatic;
   return *slot;
 }
 

@@ -195,6 +195,45 @@ TEST_F(ClassesTest, GetObjectClassOfNullRaisesNullPointerExceptionAndIsAViolatio
   EXPECT_THAT(onlyViolation(), HasSubstr("GetObjectClass: null object"));
 }
 
+// Static methods: found only by GetStaticMethodID (and only they), called on the class in each of the
+// three forms with their arguments, the class object as self, logged under the class's name; the
+// instance calls refuse them and the static calls refuse instance methods.
+TEST_F(ClassesTest, StaticMethodsAreCalledOnTheirClassAndOnlyThroughTheStaticCalls) {
+  vm.defineClass("test/Host").staticMethod("ended", "(I[B)V", [](Env&, Object&, const Args&) {})
+      .staticMethod("twice", "(I)I", [](Env&, Object&, const Args& args) { return 2 * args.at(0).asInt(); });
+  const jclass cls = env->FindClass("test/Host");
+  const jmethodID ended = env->GetStaticMethodID(cls, "ended", "(I[B)V");
+  const jmethodID twice = env->GetStaticMethodID(cls, "twice", "(I)I");
+  ASSERT_NE(nullptr, ended);
+  ASSERT_NE(nullptr, twice);
+  const jbyteArray bytes = env->NewByteArray(3);
+  env->CallStaticVoidMethod(cls, ended, 137, bytes);
+  EXPECT_FALSE(env->ExceptionCheck());
+  jvalue arg;
+  arg.i = 21;
+  EXPECT_EQ(42, env->CallStaticIntMethodA(cls, twice, &arg));
+  EXPECT_FALSE(env->ExceptionCheck());
+  EXPECT_EQ(-8, env->CallStaticIntMethod(cls, twice, -4));  // through CallStaticIntMethodV
+  EXPECT_FALSE(env->ExceptionCheck());
+  const std::vector<CallRecord> calls = vm.callsTo("ended");
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ("test/Host", calls[0].className);
+  EXPECT_EQ((Args{137, vm.resolve(bytes)}), calls[0].args);
+  EXPECT_EQ("test/Host", calls[0].self.classNameOfMirror());
+  EXPECT_EQ(2u, vm.callsTo("twice").size());
+
+  EXPECT_EQ(nullptr, env->GetMethodID(cls, "twice", "(I)I"));
+  EXPECT_EQ("java/lang/NoSuchMethodError", vm.takePendingException().className());
+  const jmethodID instance = env->GetMethodID(env->FindClass(kHandle), "getInterfaceHandle", "()I");
+  EXPECT_EQ(nullptr, env->GetStaticMethodID(env->FindClass(kHandle), "getInterfaceHandle", "()I"));
+  EXPECT_EQ("java/lang/NoSuchMethodError", vm.takePendingException().className());
+  EXPECT_EQ(0, env->CallStaticIntMethod(env->FindClass(kHandle), instance));
+  EXPECT_THAT(onlyViolation(), HasSubstr("which is not static"));
+  EXPECT_EQ(0, env->CallIntMethod(vm.newLocalRef(vm.newObject("test/Host")), twice, 1));
+  EXPECT_THAT(onlyViolation(), HasSubstr("static method test/Host.twice(I)I"));
+  EXPECT_EQ(2u, vm.callsTo("twice").size()) << "neither refused call ran the method";
+}
+
 TEST_F(ClassesTest, TheCallLogShowsEachCompletedCall) {
   const jclass cls = env->FindClass(kHandle);
   const jobject handle = env->NewObject(cls, env->GetMethodID(cls, "<init>", "(I)V"), 9);

@@ -27,15 +27,15 @@ TEST_F(FunctionTableTest, UnimplementedSlotsRecordTheirNameAndReturnZero) {
   env->SetIntField(obj, nullptr, 5);
   EXPECT_EQ(0, env->GetStaticDoubleField(cls, nullptr));
   EXPECT_EQ(nullptr, env->AllocObject(cls));
-  EXPECT_EQ(0, env->functions->CallStaticIntMethod(env, cls, nullptr, 1, 2.0, jlong{3}));
-  EXPECT_EQ(0, env->CallStaticIntMethod(cls, nullptr, 1, 2.0, jlong{3}));
+  EXPECT_EQ(0, env->functions->CallNonvirtualIntMethod(env, obj, cls, nullptr, 1, 2.0, jlong{3}));
+  EXPECT_EQ(0, env->CallNonvirtualIntMethod(obj, cls, nullptr, 1, 2.0, jlong{3}));
   EXPECT_EQ(nullptr, env->NewDirectByteBuffer(nullptr, 0));
   EXPECT_EQ(0, env->MonitorEnter(obj));
   EXPECT_THAT(vm.takeViolations(),
               ElementsAre(HasSubstr("unimplemented: GetStaticFieldID"), HasSubstr("unimplemented: SetIntField"),
                           HasSubstr("unimplemented: GetStaticDoubleField"), HasSubstr("unimplemented: AllocObject"),
-                          HasSubstr("unimplemented: CallStaticIntMethod"),
-                          HasSubstr("unimplemented: CallStaticIntMethodV"),
+                          HasSubstr("unimplemented: CallNonvirtualIntMethod"),
+                          HasSubstr("unimplemented: CallNonvirtualIntMethodV"),
                           HasSubstr("unimplemented: NewDirectByteBuffer"), HasSubstr("unimplemented: MonitorEnter")));
   // The calls above left the stack as they found it (their parameters match jni.h): this still works.
   EXPECT_EQ(1, env->GetStringLength(static_cast<jstring>(obj)));

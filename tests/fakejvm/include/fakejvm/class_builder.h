@@ -47,6 +47,12 @@ class ClassBuilder {
   ClassBuilder& method(const std::string& name, const std::string& signature) {
     return add(name, signature, MethodImpl());
   }
+  // A static method, found by GetStaticMethodID and called by CallStatic<Type>Method; self is the class's
+  // java/lang/Class object, and its calls appear in Vm::calls() under the class's name.
+  template <typename F>
+  ClassBuilder& staticMethod(const std::string& name, const std::string& signature, F&& impl) {
+    return add(name, signature, wrap(std::forward<F>(impl)), true);
+  }
 
   const std::string& name() const;
 
@@ -67,7 +73,8 @@ class ClassBuilder {
     }
   }
 
-  ClassBuilder& add(const std::string& name, const std::string& signature, MethodImpl impl);
+  ClassBuilder& add(const std::string& name, const std::string& signature, MethodImpl impl,
+                    bool isStatic = false);
 
   detail::State* state_;
   std::shared_ptr<detail::ClassData> cls_;

@@ -220,7 +220,7 @@ final class NativeLibrary {
             }
             if (set == null || !set.get(set.size() - 1).name.equals(fileName)) {
                 failures.add(place + ": no jar on the class path carries lumapij for " + platform.id
-                        + (platform.id.equals("windows-x86_64")
+                        + (platform.serviceHostOnly
                                 ? " (a release without the 64-bit service host has lumapij for 32-bit Java only)"
                                 : ""));
                 return false;

@@ -9,6 +9,11 @@ import java.util.Locale;
 final class NativePlatform {
     /** Where the jars keep their native libraries, one folder per platform. */
     static final String RESOURCE_ROOT = "/com/Korvex/Airvane/API/native/";
+    /**
+     * The platform of a 64-bit Windows JVM. Its lumapij.dll is 64-bit, and the service library it serves is
+     * 32-bit, which no 64-bit process can load: it reaches the service through the service host only.
+     */
+    static final String WINDOWS_64 = "windows-x86_64";
 
     /** e.g. {@code linux-x86_64} or {@code windows-x86}. */
     final String id;
@@ -17,12 +22,15 @@ final class NativePlatform {
     final String impossible;
     /** The Java runtime to run instead, when {@link #impossible}. */
     final String whatToRun;
+    /** Whether the service runs in the service host process whatever is asked ({@link #WINDOWS_64}). */
+    final boolean serviceHostOnly;
 
     private NativePlatform(String id, boolean windows, String impossible, String whatToRun) {
         this.id = id;
         this.windows = windows;
         this.impossible = impossible;
         this.whatToRun = whatToRun;
+        this.serviceHostOnly = id.equals(WINDOWS_64);
     }
 
     static NativePlatform current() {

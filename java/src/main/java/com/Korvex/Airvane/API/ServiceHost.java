@@ -58,7 +58,7 @@ final class ServiceHost {
         if (property != null && !property.isEmpty() && !property.equals(PROCESS)) {
             return null;
         }
-        return PROCESS.equals(property) || platform.id.equals("windows-x86_64");
+        return PROCESS.equals(property) || platform.serviceHostOnly;
     }
 
     /**

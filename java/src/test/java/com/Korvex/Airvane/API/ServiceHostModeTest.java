@@ -20,6 +20,8 @@ class ServiceHostModeTest {
         "Windows 10, x86,     32, process, true",
         "Windows 10, amd64,   64, none,    true",
         "Windows 10, amd64,   64, process, true",
+        "Windows 11, amd64,   '', none,    true",
+        "Windows 10, x86,     64, none,    true",
         "Linux,      amd64,   64, yes,     none",
         "Windows 10, amd64,   64, PROCESS, none",
     })

@@ -1,0 +1,104 @@
+import java.io.File;
+import java.io.InputStream;
+import java.lang.reflect.Field;
+import java.lang.reflect.Method;
+import java.net.URL;
+import java.net.URLClassLoader;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.TreeSet;
+
+/**
+ * What a release's lumapij.jar gives a 64-bit Windows JVM, asked of its own classes in a loader of their
+ * own (`java Win64Choice.java <lumapij.jar> <empty folder>`): for os.name "Windows 10", os.arch amd64 and
+ * a 64-bit data model, NativePlatform chooses windows-x86_64 and the service host without being asked
+ * (ServiceHost.wanted with no property); the jar's list for that folder names lumapij.dll last; and the
+ * service host's files that ServiceHost puts beside lumapij from the jar are the proxy (the service
+ * library's name, lumapi.dll), the helper (lumapijhost.dll) and lumapihost.exe, each as the jar holds it,
+ * the program executable. Exit status 1 and a message on stderr for the first problem.
+ */
+public final class Win64Choice {
+    public static void main(String[] args) throws Exception {
+        Path jar = Paths.get(args[0]).toAbsolutePath();
+        Path folder = Paths.get(args[1]).toAbsolutePath().resolve("service-host");
+        try (URLClassLoader loader = new URLClassLoader(new URL[] {jar.toUri().toURL()}, null)) {
+            Class<?> platformClass = Class.forName("com.Korvex.Airvane.API.NativePlatform", false, loader);
+            Class<?> hostClass = Class.forName("com.Korvex.Airvane.API.ServiceHost", false, loader);
+            Object platform = call(platformClass, "of", new Class<?>[] {String.class, String.class, String.class},
+                    null, "Windows 10", "amd64", "64");
+            String id = (String) field(platformClass, "id").get(platform);
+            check("windows-x86_64".equals(id), "a 64-bit Windows JVM takes " + id + ", not windows-x86_64");
+            check(Boolean.TRUE.equals(call(hostClass, "wanted", new Class<?>[] {platformClass, String.class}, null,
+                    platform, null)), "a 64-bit Windows JVM does not take the service host unasked");
+
+            String resources = (String) call(platformClass, "resourceFolder", new Class<?>[0], platform);
+            List<String> names = names(loader, resources.substring(1) + "lumapij.libraries");
+            check(!names.isEmpty() && names.get(names.size() - 1).equals("lumapij.dll"),
+                    "the jar's " + resources + "lumapij.libraries names " + names + ", not lumapij.dll last");
+
+            Object placed = call(hostClass, "placeFromJars", new Class<?>[] {platformClass, Path.class}, null,
+                    platform, folder);
+            check(placed == null, "the service host's files are not placed: " + placed);
+            String proxy = field(hostClass, "SERVICE_LIBRARY").get(null) + ".dll";
+            String helper = field(hostClass, "HELPER").get(null) + ".dll";
+            TreeSet<String> want = new TreeSet<>(Arrays.asList(proxy, helper, "lumapihost.exe"));
+            TreeSet<String> got = new TreeSet<>();
+            for (File file : folder.toFile().listFiles()) {
+                got.add(file.getName());
+            }
+            check(got.equals(want), "ServiceHost puts " + got + " from the jar, not " + want);
+            String hostFolder = resources.substring(1) + field(hostClass, "FOLDER").get(null) + "/";
+            for (String name : want) {
+                byte[] inJar = read(loader, hostFolder + name);
+                check(inJar != null && Arrays.equals(inJar, Files.readAllBytes(folder.resolve(name))),
+                        name + " is not the jar's " + hostFolder + name);
+            }
+            check(folder.resolve("lumapihost.exe").toFile().canExecute(), "lumapihost.exe is not executable");
+            System.out.println("Win64Choice: windows-x86_64 through the service host: " + names + " and "
+                    + hostFolder + " " + want);
+        }
+    }
+
+    private static Object call(Class<?> type, String name, Class<?>[] parameters, Object self, Object... args)
+            throws Exception {
+        Method method = type.getDeclaredMethod(name, parameters);
+        method.setAccessible(true);
+        return method.invoke(self, args);
+    }
+
+    private static Field field(Class<?> type, String name) throws Exception {
+        Field field = type.getDeclaredField(name);
+        field.setAccessible(true);
+        return field;
+    }
+
+    private static byte[] read(ClassLoader loader, String resource) throws Exception {
+        try (InputStream in = loader.getResourceAsStream(resource)) {
+            return in == null ? null : in.readAllBytes();
+        }
+    }
+
+    private static List<String> names(ClassLoader loader, String resource) throws Exception {
+        byte[] bytes = read(loader, resource);
+        check(bytes != null, "the jar has no " + resource);
+        List<String> names = new ArrayList<>();
+        for (String line : new String(bytes, StandardCharsets.UTF_8).split("\n")) {
+            if (!line.isEmpty() && !line.startsWith("#")) {
+                names.add(line.trim());
+            }
+        }
+        return names;
+    }
+
+    private static void check(boolean condition, String problem) {
+        if (!condition) {
+            System.err.println("Win64Choice: " + problem);
+            System.exit(1);
+        }
+    }
+}
