@@ -3,21 +3,32 @@
 // loaded directly. Both libraries are loaded by full path into this one program (each keeps its own
 // symbols), so both paths run on the same machine in the same run and their ratio is what counts.
 //
-//   service_host_bench [requests] [events]     (from the bin folder of a host build)
-#include <dlfcn.h>
+// The floor of a round trip is the channel itself: this program started once more as a child that
+// echoes what it reads, over the same channel the proxy makes for its host (a socket pair, or two
+// anonymous pipes), a request-sized message at a time: one wake in each process, nothing else. Then
+// the same with the answer read by a thread of its own that hands it to the waiting caller, as the
+// proxy's reader does.
+//
+//   service_host_bench [requests] [events]     (from the bin folder of a build)
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "channel/control_operations.h"
+#include "channel/frame.h"
 #include "channel/message.h"
+#include "platform/byte_stream.h"
+#include "platform/host_process.h"
 #include "platform/module_paths.h"
 
 namespace {
@@ -28,24 +39,30 @@ typedef int(WINAPI* OpenApi)(HWND, int*);
 typedef int(WINAPI* CloseApi)();
 typedef int(WINAPI* FreeRecord)(void*);
 
+constexpr UINT kEventMessage = 9113;
+constexpr char kEchoArgument[] = "--echo";
+// What eGetSignalQuality puts on the channel each way: a frame header and one int.
+constexpr size_t kRequestBytes = servicehost::FRAME_HEADER_BYTES + 4;
+
 struct ServiceLibrary {
   void* module = nullptr;
   HandleOperation quality = nullptr;
   OpenApi open = nullptr;
   CloseApi close = nullptr;
   FreeRecord free = nullptr;
-  bool Load(const std::string& path) {
-    module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  bool Load(const std::string& path, std::string* error) {
+    module = servicehost::LoadLibraryAt(path, error);
     if (module == nullptr) return false;
-    quality = reinterpret_cast<HandleOperation>(dlsym(module, "eGetSignalQuality"));
-    open = reinterpret_cast<OpenApi>(dlsym(module, "eOpenApi"));
-    close = reinterpret_cast<CloseApi>(dlsym(module, "eCloseApi"));
-    free = reinterpret_cast<FreeRecord>(dlsym(module, "eFreeEventMemory"));
+    quality = Export<HandleOperation>("eGetSignalQuality");
+    open = Export<OpenApi>("eOpenApi");
+    close = Export<CloseApi>("eCloseApi");
+    free = Export<FreeRecord>("eFreeEventMemory");
+    if (!(quality && open && close && free)) *error = path + " lacks a service operation";
     return quality && open && close && free;
   }
   template <typename Fn>
   Fn Export(const char* name) const {
-    return reinterpret_cast<Fn>(dlsym(module, name));
+    return reinterpret_cast<Fn>(servicehost::LibraryExport(module, name));
   }
 };
 
@@ -53,17 +70,96 @@ struct Percentiles {
   double median, p90, p99;
 };
 
-Percentiles RoundTrips(HandleOperation operation, int calls) {
-  for (int i = 0; i < calls / 10; ++i) operation(1);  // warm-up
+Percentiles RoundTrips(const std::function<void()>& call, int calls) {
+  for (int i = 0; i < calls / 10; ++i) call();  // warm-up
   std::vector<double> us(static_cast<size_t>(calls));
   for (int i = 0; i < calls; ++i) {
     const auto start = Clock::now();
-    operation(1);
+    call();
     us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
   }
   std::sort(us.begin(), us.end());
   return {us[us.size() / 2], us[us.size() * 9 / 10], us[us.size() * 99 / 100]};
 }
+
+// The child's side of the bare channel: echoes every byte until the channel ends.
+int Echo(const std::vector<std::string>& channel) {
+  std::string error;
+  std::unique_ptr<servicehost::ByteStream> stream = servicehost::OpenInheritedChannel(channel, &error);
+  if (!stream) {
+    fprintf(stderr, "service_host_bench %s: %s\n", kEchoArgument, error.c_str());
+    return 2;
+  }
+  std::vector<char> buffer(1u << 16);
+  for (;;) {
+    const long n = stream->Read(buffer.data(), buffer.size());
+    if (n <= 0 || !stream->WriteAll(buffer.data(), static_cast<size_t>(n))) return 0;
+  }
+}
+
+// The bare channel to an echoing child: the floor of a round trip between two processes.
+class EchoChannel {
+ public:
+  bool Start(std::string* error) {
+    const std::string program = servicehost::JoinPath(servicehost::ProgramFolder(), LUMAPIJ_BENCH_PROGRAM);
+    return servicehost::StartHostProcess(program, {kEchoArgument}, &process_, &stream_, error);
+  }
+  ~EchoChannel() {
+    if (!stream_) return;
+    if (reader_.joinable()) {
+      stream_->CloseWriting();
+      reader_.join();
+    } else {
+      stream_->CloseWriting();
+    }
+    process_->WaitForExit();
+  }
+  // Sends a request-sized message and reads the echo on this thread.
+  void RoundTrip() {
+    stream_->WriteAll(out_, sizeof out_);
+    ReadEcho(in_);
+  }
+  // The same, with the echo read by a reader thread that wakes this one, as the proxy's reader does.
+  void RoundTripHandedOver() {
+    if (!reader_.joinable()) reader_ = std::thread([this] { Reader(); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    answered_ = false;
+    lock.unlock();
+    stream_->WriteAll(out_, sizeof out_);
+    lock.lock();
+    changed_.wait(lock, [this] { return answered_; });
+  }
+
+ private:
+  bool ReadEcho(char* into) {
+    size_t got = 0;
+    while (got < kRequestBytes) {
+      const long n = stream_->Read(into + got, kRequestBytes - got);
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  void Reader() {
+    char echo[kRequestBytes];
+    while (ReadEcho(echo)) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answered_ = true;
+      }
+      changed_.notify_all();  // outside the lock: the woken caller does not wait for it
+    }
+  }
+
+  std::unique_ptr<servicehost::HostProcess> process_;
+  std::unique_ptr<servicehost::ByteStream> stream_;
+  char out_[kRequestBytes] = {};
+  char in_[kRequestBytes] = {};
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool answered_ = false;
+};
 
 // A window on a thread of its own that hands every record back at once, as a bridge with an empty
 // callback would; counts what it received.
@@ -82,6 +178,7 @@ class Receiver {
       MSG m;
       while (!stop_ && GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
       DestroyWindow(window_);
+      UnregisterClassA(c.lpszClassName, nullptr);
     });
     WaitForSingleObject(ready, INFINITE);
     CloseHandle(ready);
@@ -99,7 +196,7 @@ class Receiver {
       g_receiver->stop_ = true;
       return 0;
     }
-    if (message != 9113) return DefWindowProcA(w, message, wp, lp);
+    if (message != kEventMessage) return DefWindowProcA(w, message, wp, lp);
     g_receiver->free_(reinterpret_cast<void*>(lp));
     ++g_receiver->count_;
     return 1;
@@ -130,37 +227,65 @@ double EventRate(const ServiceLibrary& library, int count, Post post) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && strcmp(argv[1], kEchoArgument) == 0) {
+    std::vector<std::string> channel;
+    for (int i = 2; i < argc; ++i) {
+      if (strcmp(argv[i], "--channel") == 0) channel.assign(argv + i + 1, argv + argc);
+    }
+    return Echo(channel);
+  }
   bool requests = argc < 2, events = argc < 2;
   for (int i = 1; i < argc; ++i) {
     requests = requests || strcmp(argv[i], "requests") == 0;
     events = events || strcmp(argv[i], "events") == 0;
   }
+  // The stand-in beside this program for in-process; the proxy in its folder, with the host beside it,
+  // loading the stand-in (of the host's width) from the folder above.
   const std::string bin = servicehost::ProgramFolder();
+  const std::string proxyFolder = servicehost::JoinPath(bin, LUMAPIJ_BENCH_PROXY_FOLDER);
+  const std::string hostService = servicehost::JoinPath(proxyFolder, "..");
   ServiceLibrary direct, proxy;
-  if (!direct.Load(servicehost::JoinPath(bin, "liblumapi.so")) ||
-      !proxy.Load(servicehost::JoinPath(bin, "service-host/liblumapi.so"))) {
-    fprintf(stderr, "service_host_bench: cannot load the stand-in or the proxy from %s: %s\n", bin.c_str(), dlerror());
+  std::string error;
+  if (!direct.Load(servicehost::JoinPath(bin, servicehost::ServiceLibraryFileName()), &error) ||
+      !proxy.Load(servicehost::JoinPath(proxyFolder, servicehost::ServiceLibraryFileName()), &error)) {
+    fprintf(stderr, "service_host_bench: cannot load the stand-in or the proxy: %s\n", error.c_str());
     return 1;
   }
-  proxy.Export<void (*)(const char*)>("lumapihost_set_service_folder")(bin.c_str());
+  proxy.Export<void (*)(const char*)>("lumapihost_set_service_folder")(hostService.c_str());
   const auto control = proxy.Export<int (*)(int, const void*, int, void*, int)>("lumapihost_control");
 
   if (requests) {
     constexpr int kCalls = 50000;
-    const Percentiles in = RoundTrips(direct.quality, kCalls);
-    const Percentiles host = RoundTrips(proxy.quality, kCalls);
+    EchoChannel echo;
+    if (!echo.Start(&error)) {
+      fprintf(stderr, "service_host_bench: cannot start the echoing child: %s\n", error.c_str());
+      return 1;
+    }
+    const Percentiles in = RoundTrips([&] { direct.quality(1); }, kCalls);
+    const Percentiles host = RoundTrips([&] { proxy.quality(1); }, kCalls);
+    const Percentiles bare = RoundTrips([&] { echo.RoundTrip(); }, kCalls);
+    const Percentiles handed = RoundTrips([&] { echo.RoundTripHandedOver(); }, kCalls);
     printf("Request round trip (eGetSignalQuality, %d calls, microseconds)\n", kCalls);
-    printf("  %-28s %9s %9s %9s\n", "", "median", "p90", "p99");
-    printf("  %-28s %9.2f %9.2f %9.2f\n", "in-process (stand-in)", in.median, in.p90, in.p99);
-    printf("  %-28s %9.2f %9.2f %9.2f\n", "through the service host", host.median, host.p90, host.p99);
+    printf("  %-52s %9s %9s %9s\n", "", "median", "p90", "p99");
+    const struct {
+      const char* name;
+      Percentiles p;
+    } rows[] = {
+        {"in-process (stand-in)", in},
+        {"through the service host", host},
+        {"floor: bare channel to an echoing child", bare},
+        {"floor, the answer handed over by a reader thread", handed},
+    };
+    for (const auto& row : rows) printf("  %-52s %9.2f %9.2f %9.2f\n", row.name, row.p.median, row.p.p90, row.p.p99);
+    printf("  through the host / bare channel, median: %.2f; / handed over: %.2f\n", host.median / bare.median,
+           host.median / handed.median);
   }
   if (events) {
     constexpr int kEvents = 200000;
     std::vector<uint8_t> record(24, 0);
     record[0] = 279 & 0xFF;
     record[1] = 279 >> 8;
-    const auto directPost =
-        reinterpret_cast<int (*)(uintptr_t, const void*, size_t)>(dlsym(direct.module, "lumapi_ctl_post_event"));
+    const auto directPost = direct.Export<int (*)(uintptr_t, const void*, size_t)>("lumapi_ctl_post_event");
     const double in = EventRate(direct, kEvents, [&](int n) {
       for (int i = 0; i < n; ++i) directPost(1, record.data(), record.size());
     });
