@@ -7,6 +7,10 @@
 #include <windows.h>
 
 #include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <fstream>
 
 #include "channel/control_operations.h"
 #include "channel/frame_channel.h"
@@ -249,6 +253,27 @@ TEST_F(HostTraceFrames, ATraceFrameThatBreaksTheRulesEndsTheHost) {
     stream.reset();
     process.reset();
   }
+}
+
+// Run on its own, with the trace stand-in at level 3 from its load and writing its lines to the file
+// LUMTRACE_LINE_LOG names: a host that cannot start ends before anyone could read them otherwise.
+TEST(HostOwnLines, AFailedStartIsTracedUnderTheHostsOwnComponent) {
+  const char* log = getenv("LUMTRACE_LINE_LOG");
+  ASSERT_NE(nullptr, log) << "LUMTRACE_LINE_LOG is not set";
+  std::remove(log);
+  const std::string program = servicehost::JoinPath(servicehost::ProgramFolder(), servicehost::HostProgramFileName());
+  const std::string nowhere = servicehost::JoinPath(servicehost::ProgramFolder(), "no-service-here");
+  std::unique_ptr<servicehost::HostProcess> process;
+  std::unique_ptr<servicehost::ByteStream> stream;
+  std::string error;
+  ASSERT_TRUE(servicehost::StartHostProcess(program, {"--service-folder", nowhere}, &process, &stream, &error)) << error;
+  EXPECT_EQ(3, process->WaitForExit()) << "the host's exit code for a service library not found";
+  std::ifstream file(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_EQ(1u, lines.size()) << "one line, of the host's own";
+  EXPECT_TRUE(StartsWith(lines[0], "LUMAPIHOST|the service host could not start: the service library ")) << lines[0];
+  EXPECT_NE(std::string::npos, lines[0].find("no-service-here")) << "it names the place tried: " << lines[0];
 }
 
 }  // namespace
