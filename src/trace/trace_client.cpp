@@ -54,7 +54,7 @@ bool TraceClient::UseServiceRelay() {
 
 int TraceClient::level() const {
   const int* level = tracelevel_ != nullptr ? *tracelevel_ : nullptr;
-  return level != nullptr ? *level : 0;
+  return level != nullptr ? __atomic_load_n(level, __ATOMIC_RELAXED) : 0;
 }
 
 TraceClient::~TraceClient() {
