@@ -34,6 +34,13 @@
 //                                                                              fields in their order)
 //   SIM_ON_FILE_AS                  u64 seed, text path, i32 has source,       as SIM_ON
 //                                   text source
+//   TRACE_SET_LEVEL                 i32 level                                  -
+//   TRACE_LINE_COUNT, TRACE_GET_LEVEL  -                                       i32
+//   TRACE_GET_LINE                  i32 index                                  i32 found, text component, text line
+//   TRACE_CLEAR                     -                                          -
+//
+// The TRACE_ rows are the trace stand-in's control interface (lumtrace_ctl_* of
+// standins/lumtrace/lumtrace_control.h), answered by the trace library the host loaded.
 //
 // New rows (more of the stand-in's control) take the next codes.
 #ifndef SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H
@@ -70,7 +77,12 @@ namespace servicehost {
   CONTROL(SIM_OFF, "lumapi_sim_off")                        \
   CONTROL(SIM_RUNNING, "lumapi_sim_running")                \
   CONTROL(SESSION_LEDGER, "lumapi_ctl_session_ledger")      \
-  CONTROL(SIM_ON_FILE_AS, "lumapi_sim_on_file_as")
+  CONTROL(SIM_ON_FILE_AS, "lumapi_sim_on_file_as")          \
+  CONTROL(TRACE_SET_LEVEL, "lumtrace_ctl_set_level")        \
+  CONTROL(TRACE_LINE_COUNT, "lumtrace_ctl_line_count")      \
+  CONTROL(TRACE_GET_LINE, "lumtrace_ctl_get_line")          \
+  CONTROL(TRACE_CLEAR, "lumtrace_ctl_clear")                \
+  CONTROL(TRACE_GET_LEVEL, "lumtrace_ctl_level")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,

@@ -25,10 +25,23 @@ enum FrameKind : uint16_t {
   FRAME_EVENT = 4,          // host to proxy: one event record's bytes and its wParam
   FRAME_CONTROL = 5,        // proxy to host: a control call of a test (control_operations.h)
   FRAME_CONTROL_REPLY = 6,  // host to proxy: its answer
-  FRAME_TRACE = 7,          // either way: one trace line (component, level, text)
+  FRAME_TRACE = 7,          // either way, by its code (TraceCode): a line of the bridge, or the level
   FRAME_GOODBYE = 8,        // either way: the sender ends the connection in order
 };
 enum : uint16_t { FRAME_KIND_FIRST = FRAME_HELLO, FRAME_KIND_LAST = FRAME_GOODBYE };
+
+// The code of a trace frame, and its payload. The bridge's lines cross formatted; the host writes them
+// into the trace library it loaded, which must be at its writing level then (the gate the bridge opened
+// on the proxy's word is checked again where the line is written).
+enum TraceCode : uint16_t {
+  TRACE_LINE = 1,   // proxy to host: text component, text line
+  TRACE_LEVEL = 2,  // host to proxy: i32 the trace library's level (0: none); after the hello, at each change
+};
+
+enum : size_t {
+  MAX_TRACE_COMPONENT_BYTES = 256,
+  MAX_TRACE_TEXT_BYTES = 1u << 16,  // a longer line is cut to this
+};
 
 enum : size_t {
   FRAME_HEADER_BYTES = 12,

@@ -10,6 +10,7 @@
 #include "channel/operation_codec.h"
 #include "channel/operations.h"
 #include "event_pump.h"
+#include "host_trace.h"
 #include "platform/module_paths.h"
 #include "service/service_api.h"
 #include "service_library.h"
@@ -34,9 +35,11 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
   // What the worker and pump threads use lives as long as the process: the host ends with _Exit while
   // they may still run, never by unwinding under them.
   FrameSender& sender = *new FrameSender(stream);
+  HostTrace& trace = *new HostTrace(&sender);
   ServiceLibrary& library = *new ServiceLibrary;
   std::string error;
   if (!LoadServiceLibrary(serviceFolder, &library, &error)) {
+    trace.Own("the service host could not start: " + error);
     SendHello(&sender, false, error);
     return HOST_EXIT_NO_SERVICE_LIBRARY;
   }
@@ -63,11 +66,15 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
                            },
                            freeRecord);
   if (!pumping) {
-    SendHello(&sender, false, freeRecord == nullptr ? library.path + " has no eFreeEventMemory"
-                                                    : std::string("the host's event window could not be made"));
+    const std::string why = freeRecord == nullptr ? library.path + " has no eFreeEventMemory"
+                                                  : std::string("the host's event window could not be made");
+    trace.Own("the service host could not start: " + why);
+    SendHello(&sender, false, why);
     return HOST_EXIT_NO_WINDOW;
   }
   SendHello(&sender, true, library.path);
+  trace.ReportLevel();
+  trace.WatchLevel();
 
   FrameReceiver& receiver = *new FrameReceiver(stream);
   const uintptr_t window = PointerArgument(pump.window());
@@ -79,11 +86,24 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
     if (result == FrameReceiver::Result::BROKEN) std::_Exit(HOST_EXIT_PROTOCOL);
     const FrameHeader& header = frame->header;
     if (header.kind == FRAME_GOODBYE) std::_Exit(HOST_EXIT_CHANNEL_CLOSED);
-    if (header.kind == FRAME_TRACE) return nullptr;  // no trace library is loaded in the host yet
+    if (header.kind == FRAME_TRACE) {
+      // Written here, by the one thread that reads, so that lines keep the order in which they came.
+      MessageReader in(frame->payload);
+      std::string component, text;
+      in.Text(&component, MAX_TRACE_COMPONENT_BYTES);
+      in.Text(&text, MAX_TRACE_TEXT_BYTES);
+      if (header.code != TRACE_LINE || !in.Done()) std::_Exit(HOST_EXIT_PROTOCOL);
+      trace.Relayed(component, text);
+      return nullptr;
+    }
     if (header.kind == FRAME_CONTROL) {
-      return [frame, &library, &sender] {
+      return [frame, &library, &trace, &sender] {
         std::vector<uint8_t> reply;
-        if (!AnswerControl(library.module, frame->header.code, frame->payload, &reply)) std::_Exit(HOST_EXIT_PROTOCOL);
+        if (!AnswerControl(library.module, trace.module(), frame->header.code, frame->payload, &reply)) {
+          std::_Exit(HOST_EXIT_PROTOCOL);
+        }
+        // A level a test has just set is known to the proxy before the test goes on.
+        trace.ReportLevel();
         sender.Send(FRAME_CONTROL_REPLY, frame->header.code, frame->header.callId, reply);
       };
     }

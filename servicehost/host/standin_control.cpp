@@ -20,6 +20,8 @@ constexpr size_t kMaxUnits = 1u << 16;
 constexpr size_t kMaxRecord = 1u << 16;
 constexpr size_t kMaxScenario = MAX_FRAME_PAYLOAD;
 constexpr size_t kMaxPath = 1u << 16;
+// The rows the trace library answers.
+constexpr char kTraceControlPrefix[] = "lumtrace_ctl_";
 
 // One control call: `function` is the library's function of the row's name.
 typedef bool (*ControlAnswer)(void* function, MessageReader& in, MessageWriter& out);
@@ -204,6 +206,19 @@ bool SimulationOnFileAs(void* f, MessageReader& in, MessageWriter& out) {
   return true;
 }
 
+bool TraceGetLine(void* f, MessageReader& in, MessageWriter& out) {
+  const int index = in.I32();
+  if (!in.ok()) return false;
+  std::string component(MAX_TRACE_COMPONENT_BYTES + 1, '\0'), text(MAX_TRACE_TEXT_BYTES + 1, '\0');
+  const int found = As<int (*)(int, char*, int, char*, int)>(f)(index, &component[0], static_cast<int>(component.size()),
+                                                                &text[0], static_cast<int>(text.size()));
+  out.I32(found);
+  if (!found) return true;
+  out.Text(component.c_str());
+  out.Text(text.c_str());
+  return true;
+}
+
 // The answer of each row, by its name in control_operations.h.
 ControlAnswer AnswerOf(ControlCode code) {
   switch (code) {
@@ -234,6 +249,11 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_POST_EVENTS: return PostEvents;
     case CONTROL_SESSION_LEDGER: return SessionLedger;
     case CONTROL_SIM_ON_FILE_AS: return SimulationOnFileAs;
+    case CONTROL_TRACE_SET_LEVEL: return IntIn;
+    case CONTROL_TRACE_LINE_COUNT:
+    case CONTROL_TRACE_GET_LEVEL: return IntOut;
+    case CONTROL_TRACE_GET_LINE: return TraceGetLine;
+    case CONTROL_TRACE_CLEAR: return Reset;
     case CONTROL_NONE:
     case CONTROL_END: break;
   }
@@ -252,12 +272,15 @@ const char* FunctionOf(uint16_t code) {
 
 }  // namespace
 
-bool AnswerControl(void* library, uint16_t code, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
+bool AnswerControl(void* library, void* traceLibrary, uint16_t code, const std::vector<uint8_t>& request,
+                   std::vector<uint8_t>* reply) {
   const char* name = FunctionOf(code);
   const ControlAnswer answer = name != nullptr ? AnswerOf(static_cast<ControlCode>(code)) : nullptr;
   if (answer == nullptr) return false;
   MessageWriter out;
-  void* function = LibraryExport(library, name);
+  const bool ofTrace = strncmp(name, kTraceControlPrefix, sizeof kTraceControlPrefix - 1) == 0;
+  void* owner = ofTrace ? traceLibrary : library;
+  void* function = owner != nullptr ? LibraryExport(owner, name) : nullptr;
   out.I32(function != nullptr);
   MessageReader in(request);
   if (function != nullptr && !answer(function, in, out)) return false;

@@ -5,6 +5,7 @@
 #include "events/event_span.h"
 #include "platform/module_paths.h"
 #include "service/service_api.h"
+#include "trace_relay.h"
 
 namespace servicehost {
 
@@ -142,6 +143,20 @@ int HostConnection::Control(uint16_t code, const std::vector<uint8_t>& request, 
   return Exchange(FRAME_CONTROL, code, request, reply) ? 0 : -1;
 }
 
+bool HostConnection::Trace(const std::string& component, const std::string& text) {
+  std::shared_ptr<Host> host;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!host_ || host_->ended || !host_->greeted) return false;
+    host = host_;
+  }
+  MessageWriter line;
+  line.Text(component);
+  line.Text(text);
+  // A host that is gone fails the write at once; its reader then ends it.
+  return host->sender->Send(FRAME_TRACE, TRACE_LINE, 0, line.bytes());
+}
+
 bool HostConnection::Deliver(const Frame& frame) {
   MessageReader in(frame.payload);
   const uint64_t wparam = in.U64();
@@ -213,7 +228,17 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
       }
       continue;
     }
-    if (header.kind == FRAME_TRACE) continue;  // the bridge's side takes trace lines later
+    if (header.kind == FRAME_TRACE) {
+      MessageReader in(frame.payload);
+      const int32_t level = in.I32();
+      if (header.code != TRACE_LEVEL || !in.Done()) {
+        reason = "the service host sent a malformed trace frame";
+        broken = true;
+        break;
+      }
+      SetRelayedTraceLevel(level);
+      continue;
+    }
     if (header.kind == FRAME_GOODBYE) {
       reason = "the service host said goodbye";
       break;
@@ -230,6 +255,8 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
 void HostConnection::Ended(const std::shared_ptr<Host>& host, const std::string& reason) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    // The bridge stops formatting lines for a host that is gone (a new host tells its own level).
+    SetRelayedTraceLevel(0);
     host->ended = true;
     for (auto& entry : host->pending) entry.second->ended = true;
     endReason_ = reason;

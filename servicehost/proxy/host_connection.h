@@ -42,6 +42,9 @@ class HostConnection {
   int FreeRecord(void* record);
   // A control call for tests: 0 with `reply`, or -1 when no host runs.
   int Control(uint16_t code, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply);
+  // A trace line of the bridge, sent to the running host (never starting one) without waiting: false,
+  // the line dropped, when no host runs or it is gone.
+  bool Trace(const std::string& component, const std::string& text);
 
   int State();
   unsigned long ProcessId();

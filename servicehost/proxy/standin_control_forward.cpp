@@ -1,6 +1,7 @@
-// The development host's proxy also has the stand-in's control functions (lumapi_control.h) and the
-// simulation's switches (lumapi_simulation.h), each answered by the stand-in in the host through a
-// control call (channel/control_operations.h). So the test natives and lumapi-simulation's natives,
+// The development host's proxy also has the stand-in's control functions (lumapi_control.h), the
+// simulation's switches (lumapi_simulation.h) and the trace stand-in's control (lumtrace_control.h: the
+// bridge's lines are written in the host), each answered in the host through a control call
+// (channel/control_operations.h). So the test natives and lumapi-simulation's natives,
 // which link the service library by name, reach the service wherever it runs: a library that needs
 // liblumapi binds to the proxy once the proxy is loaded.
 //
@@ -24,6 +25,7 @@
 #include "host_connection.h"
 #include "lumapi_control.h"
 #include "lumapi_simulation.h"
+#include "lumtrace_control.h"
 
 namespace {
 
@@ -339,5 +341,39 @@ void lumapi_ctl_session_ledger(lumapi_session_ledger* out) {
 void lumapi_sim_off(void) { Ask(servicehost::CONTROL_SIM_OFF, MessageWriter()); }
 
 int lumapi_sim_running(void) { return AskInt(servicehost::CONTROL_SIM_RUNNING, MessageWriter(), 0); }
+
+void lumtrace_ctl_set_level(int level) {
+  MessageWriter out;
+  out.I32(level);
+  Ask(servicehost::CONTROL_TRACE_SET_LEVEL, out);
+}
+
+int lumtrace_ctl_level(void) { return AskInt(servicehost::CONTROL_TRACE_GET_LEVEL, MessageWriter(), 0); }
+
+int lumtrace_ctl_line_count(void) { return AskInt(servicehost::CONTROL_TRACE_LINE_COUNT, MessageWriter(), 0); }
+
+int lumtrace_ctl_get_line(int index, char* component, int component_capacity, char* text, int text_capacity) {
+  MessageWriter out;
+  out.I32(index);
+  std::vector<uint8_t> reply;
+  if (!Ask(servicehost::CONTROL_TRACE_GET_LINE, out, &reply)) return 0;
+  MessageReader in(reply);
+  std::string name, line;
+  if (in.I32() != 1 || !in.Text(&name, servicehost::MAX_TRACE_COMPONENT_BYTES) ||
+      !in.Text(&line, servicehost::MAX_TRACE_TEXT_BYTES)) {
+    return 0;
+  }
+  const auto copy = [](const std::string& from, char* to, int capacity) {
+    if (to == nullptr || capacity <= 0) return;
+    const size_t n = from.size() < static_cast<size_t>(capacity) - 1 ? from.size() : static_cast<size_t>(capacity) - 1;
+    memcpy(to, from.data(), n);
+    to[n] = 0;
+  };
+  copy(name, component, component_capacity);
+  copy(line, text, text_capacity);
+  return 1;
+}
+
+void lumtrace_ctl_clear(void) { Ask(servicehost::CONTROL_TRACE_CLEAR, MessageWriter()); }
 
 }  // extern "C"

@@ -1,5 +1,8 @@
 #include "trace_client.h"
 
+#include "../service/service_api.h"
+#include "trace_relay.h"
+
 namespace {
 
 template <typename Entry>
@@ -31,6 +34,27 @@ void TraceClient::ResolveEntries() {
   traceHex_ = Resolve<TraceEntry>(module_, "traceHex");
   setfilesize_ = Resolve<TraceEntry>(module_, "setfilesize");
   getfilesize_ = Resolve<TraceEntry>(module_, "getfilesize");
+}
+
+bool TraceClient::UseServiceRelay() {
+  // The service library is in the process already (the bridge imports it): this only takes a reference.
+  HMODULE service = LoadLibraryA(SERVICE_LIBRARY_NAME);
+  if (service == nullptr) return false;
+  const TraceFunction relay = Resolve<TraceFunction>(service, LUMAPIJ_TRACE_RELAY_TRACE);
+  int** level = Resolve<int**>(service, LUMAPIJ_TRACE_RELAY_LEVEL);
+  if (relay == nullptr || level == nullptr) {
+    FreeLibrary(service);
+    return false;
+  }
+  module_ = service;
+  trace_ = relay;
+  tracelevel_ = level;
+  return true;
+}
+
+int TraceClient::level() const {
+  const int* level = tracelevel_ != nullptr ? *tracelevel_ : nullptr;
+  return level != nullptr ? __atomic_load_n(level, __ATOMIC_RELAXED) : 0;
 }
 
 TraceClient::~TraceClient() {

@@ -14,8 +14,12 @@ typedef void (*TraceEntry)(void);
 
 class TraceClient {
  public:
-  // Reads the registry, loads the trace library and resolves its entries (trace_config.cpp).
-  explicit TraceClient(const char* component);
+  // Where the lines go when the service library relays them (trace_relay.h): to it (the bridge), or
+  // never (a client in the service host, which is the one that writes them).
+  enum class ServiceRelay { TAKE, LEAVE };
+  // Reads the registry and, unless the service library's relay is taken, loads the trace library and
+  // resolves its entries (trace_config.cpp).
+  explicit TraceClient(const char* component, ServiceRelay relay = ServiceRelay::TAKE);
   // A client over a library that is already loaded (or none), for callers that chose the library
   // themselves. The client owns `module` and frees it like one it loaded.
   TraceClient(HMODULE module, bool enabled);
@@ -26,10 +30,15 @@ class TraceClient {
 
   HMODULE module() const { return module_; }
   bool enabled() const { return enabled_; }
+  // The trace library's current level, read anew (the library may change it); 0 without one.
+  int level() const;
 
  private:
   friend bool TracePrintf(const TraceClient* client, const char* component, const char* format, ...);
   void ResolveEntries();
+  // Takes the service library's trace relay (trace_relay.h) when it has one; false, with nothing
+  // kept, when it has none.
+  bool UseServiceRelay();
 
   DWORD platformId_ = 0;
   HMODULE module_ = nullptr;

@@ -121,12 +121,14 @@ std::string TraceLibraryPath() {
 
 }  // namespace
 
-TraceClient::TraceClient(const char* component) {
+TraceClient::TraceClient(const char* component, ServiceRelay relay) {
   OSVERSIONINFOA version = {};
   version.dwOSVersionInfoSize = sizeof(version);
   if (GetVersionExA(&version)) platformId_ = version.dwPlatformId;
   try {
     enabled_ = ComponentAllowed(component);
+    // A service library that relays the lines has the trace library where it runs (trace_relay.h).
+    if (relay == ServiceRelay::TAKE && UseServiceRelay()) return;
     const std::string path = TraceLibraryPath();
     // Loaded whether or not the component may trace, as the trace library expects of its clients.
     if (!path.empty()) module_ = LoadLibraryA(path.c_str());

@@ -7,7 +7,9 @@ bool TracePrintf(const TraceClient* client, const char* component, const char* f
     return false;
   }
   const int* level = *client->tracelevel_;  // read anew each time: the library may change it
-  if (level == nullptr || *level != TRACE_LEVEL_ON) return false;
+  // An atomic read (a plain load on x86): the library, or the relay's host, may change the level on
+  // another thread at any time.
+  if (level == nullptr || __atomic_load_n(level, __ATOMIC_RELAXED) != TRACE_LEVEL_ON) return false;
 
   va_list arguments;
   va_start(arguments, format);

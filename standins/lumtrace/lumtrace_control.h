@@ -6,7 +6,8 @@
 extern "C" {
 #endif
 
-// The level that the exported `tracelevel` pointer points to (initially 0).
+// The level that the exported `tracelevel` pointer points to (initially 0, or the environment variable
+// LUMTRACE_LEVEL). Each line is also appended to the file LUMTRACE_LINE_LOG names, when set.
 void lumtrace_ctl_set_level(int level);
 int lumtrace_ctl_level(void);
 

@@ -1,9 +1,17 @@
 #include "trace_level.h"
 
+#include <stdlib.h>
+
 namespace lumtrace_standin {
 namespace {
 
-int currentLevel = 0;
+// LUMTRACE_LEVEL sets the level at load, for a test whose process traces before it could be told.
+int InitialLevel() {
+  const char* text = getenv("LUMTRACE_LEVEL");
+  return text != nullptr ? atoi(text) : 0;
+}
+
+int currentLevel = InitialLevel();
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "trace_log.h"
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -20,6 +22,14 @@ void CopyCut(const std::string& from, char* to, int capacity) {
 void TraceLog::Append(const char* component, std::string text) {
   std::lock_guard<std::mutex> lock(mutex_);
   lines_.push_back({component != nullptr ? component : "", std::move(text)});
+  // Also "component|text" a line in the file LUMTRACE_LINE_LOG names, for a test that reads the lines of
+  // a process that has ended.
+  const char* path = getenv("LUMTRACE_LINE_LOG");
+  if (path == nullptr || *path == '\0') return;
+  if (FILE* file = fopen(path, "a")) {
+    fprintf(file, "%s|%s\n", lines_.back().component.c_str(), lines_.back().text.c_str());
+    fclose(file);
+  }
 }
 
 int TraceLog::Count() {

@@ -160,4 +160,29 @@ int PostEvent(uint64_t wparam, const std::vector<uint8_t>& record) {
   return IntReply(servicehost::CONTROL_POST_EVENT, w);
 }
 
+bool SetTraceLevel(int level) {
+  MessageWriter w;
+  w.I32(level);
+  return Void(servicehost::CONTROL_TRACE_SET_LEVEL, w);
+}
+
+bool ClearTrace() { return Void(servicehost::CONTROL_TRACE_CLEAR, MessageWriter()); }
+
+bool TraceLines(std::vector<TraceLine>* lines) {
+  lines->clear();
+  const int count = IntReply(servicehost::CONTROL_TRACE_LINE_COUNT, MessageWriter());
+  if (count < 0) return false;
+  for (int i = 0; i < count; ++i) {
+    MessageWriter w;
+    w.I32(i);
+    std::vector<uint8_t> reply;
+    if (!Control(servicehost::CONTROL_TRACE_GET_LINE, w, &reply)) return false;
+    MessageReader in(reply);
+    TraceLine line;
+    if (in.I32() != 1 || !in.Text(&line.component, 1u << 10) || !in.Text(&line.text, 1u << 17) || !in.Done()) return false;
+    lines->push_back(line);
+  }
+  return true;
+}
+
 }  // namespace remote_standin

@@ -47,6 +47,16 @@ int DamagedRecords();
 int PostEvent(uint64_t wparam, const std::vector<uint8_t>& record);
 int OpenValue();
 
+// The trace stand-in that the host loaded: its level and the lines it was given.
+struct TraceLine {
+  std::string component;
+  std::string text;
+};
+bool SetTraceLevel(int level);
+bool ClearTrace();
+// Every line so far, oldest first; false when no host answered or it has no trace stand-in.
+bool TraceLines(std::vector<TraceLine>* lines);
+
 }  // namespace remote_standin
 
 #endif  // LUMAPIJ_TESTS_SERVICEHOST_REMOTE_STANDIN_H

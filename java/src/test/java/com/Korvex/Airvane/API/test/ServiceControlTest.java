@@ -221,6 +221,8 @@ class ServiceControlTest {
 
     @Test
     void traceLevelAndLinesPassBothWays() {
+        // Through the host the control reaches the host's trace library, and this one is not the bridge's.
+        TestLibraries.assumeInProcess("the trace stand-in's control answers for the host's trace library");
         ServiceControl.setTraceLevel(3);
         assertEquals(3, ServiceControl.traceLevel());
         assertEquals(3, ServiceDirect.levelThroughExport());

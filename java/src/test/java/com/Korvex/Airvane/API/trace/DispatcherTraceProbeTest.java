@@ -171,7 +171,12 @@ class DispatcherTraceProbeTest {
     @EnabledIfEnvironmentVariable(named = CASE, matches = "loaded_by_jni_onload")
     void theJvmCallsJniOnLoadWhichLoadsTheTraceLibrary() {
         assertFalse(traceBeforeBridge, "the trace library was in the process before the bridge");
-        assertTrue(traceAfterBridge, "System.load of the bridge did not load the trace library");
+        if (TestLibraries.serviceHost()) {
+            // The bridge's lines go to the service host, which loads the trace library in its process.
+            assertFalse(traceAfterBridge, "the bridge loaded the trace library beside the service host's");
+        } else {
+            assertTrue(traceAfterBridge, "System.load of the bridge did not load the trace library");
+        }
         ServiceControl.setTraceLevel(3);
         int id = dispatch(inRangeRecord(1));
         assertEquals(List.of(messageLine(id)), ServiceControl.dispatchTraceLines());
