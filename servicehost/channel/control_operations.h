@@ -34,6 +34,9 @@
 //                                                                              fields in their order)
 //   SIM_ON_FILE_AS                  u64 seed, text path, i32 has source,       as SIM_ON
 //                                   text source
+//   RECORD_ADDRESS                  i32 record id                              u64 the record's address in the
+//                                                                              host (0: none), as its event
+//                                                                              frame names it
 //
 // New rows (more of the stand-in's control) take the next codes.
 #ifndef SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H
@@ -70,7 +73,8 @@ namespace servicehost {
   CONTROL(SIM_OFF, "lumapi_sim_off")                        \
   CONTROL(SIM_RUNNING, "lumapi_sim_running")                \
   CONTROL(SESSION_LEDGER, "lumapi_ctl_session_ledger")      \
-  CONTROL(SIM_ON_FILE_AS, "lumapi_sim_on_file_as")
+  CONTROL(SIM_ON_FILE_AS, "lumapi_sim_on_file_as")        \
+  CONTROL(RECORD_ADDRESS, "lumapi_ctl_record_address")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,

@@ -154,6 +154,12 @@ bool PostEvents(void* f, MessageReader& in, MessageWriter& out) {
   return true;
 }
 
+bool RecordAddress(void* f, MessageReader& in, MessageWriter& out) {
+  const int id = in.I32();
+  if (in.ok()) out.U64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(As<const void* (*)(int)>(f)(id))));
+  return in.ok();
+}
+
 bool EventWindow(void* f, MessageReader&, MessageWriter& out) {
   out.U64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(As<void* (*)()>(f)())));
   return true;
@@ -234,6 +240,7 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_POST_EVENTS: return PostEvents;
     case CONTROL_SESSION_LEDGER: return SessionLedger;
     case CONTROL_SIM_ON_FILE_AS: return SimulationOnFileAs;
+    case CONTROL_RECORD_ADDRESS: return RecordAddress;
     case CONTROL_NONE:
     case CONTROL_END: break;
   }
