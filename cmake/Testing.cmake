@@ -65,3 +65,41 @@ function(lumapij_add_test)
   lumapij_add_test_run(NAME ${T_NAME} PROGRAM ${T_NAME} REGISTRY "${T_REGISTRY}" REGISTRY_VIEW ${T_REGISTRY_VIEW}
     ENV ${T_ENV} ARGS ${T_ARGS})
 endfunction()
+
+# lumapij_add_service_host_run(<test> [SERVICE_FOLDER <dir>])
+# Registers <test>_service_host: the test program of that name run once more, with its environment,
+# and with the service host's proxy as the service library of the program and of the bridge (glibc
+# binds the bridge's DT_NEEDED to the proxy already loaded, by its SONAME), so that the stand-in
+# service, loaded from SERVICE_FOLDER (the bin folder unless told otherwise), runs in lumapihost. The
+# program checks that it got the proxy (tests/support/service_host_check.cpp). The cases that look at
+# what stays in the other process are left out, as tests/service_host_exclusions.txt lists them.
+set(LUMAPIJ_SERVICE_HOST_EXCLUSIONS ${CMAKE_SOURCE_DIR}/tests/service_host_exclusions.txt)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LUMAPIJ_SERVICE_HOST_EXCLUSIONS})
+function(lumapij_add_service_host_run test)
+  cmake_parse_arguments(S "" "SERVICE_FOLDER" "" ${ARGN})
+  if(LUMAPIJ_WIN32)
+    return()  # the Windows builds do not run it yet
+  endif()
+  if(NOT S_SERVICE_FOLDER)
+    set(S_SERVICE_FOLDER ${LUMAPIJ_BIN_DIR})
+  endif()
+  file(STRINGS ${LUMAPIJ_SERVICE_HOST_EXCLUSIONS} lines REGEX "^[^# \t]")
+  set(excluded "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "[ \t]*#.*$" "" pattern "${line}")
+    list(APPEND excluded ${pattern})
+  endforeach()
+  list(JOIN excluded ":" filter)
+  target_sources(${test} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/service_host_check.cpp)
+  target_include_directories(${test} PRIVATE ${CMAKE_SOURCE_DIR}/servicehost/proxy)
+  add_dependencies(${test} servicehost_proxy lumapihost)
+  get_test_property(${test} ENVIRONMENT env)
+  if(NOT env)
+    set(env "")
+  endif()
+  get_test_property(${test} WORKING_DIRECTORY directory)
+  lumapij_add_test_run(NAME ${test}_service_host PROGRAM ${test} WORKING_DIRECTORY ${directory}
+    ARGS --gtest_filter=-${filter}
+    ENV ${env} LD_LIBRARY_PATH=${LUMAPIJ_SERVICEHOST_DIR} LUMAPIJ_SERVICE_LIBRARY=${S_SERVICE_FOLDER}
+        LUMAPIJ_TEST_SERVICE_HOST=1)
+endfunction()
