@@ -1,8 +1,9 @@
-// The development host's proxy also has the stand-in's control functions (lumapi_control.h) and the
-// simulation's switches (lumapi_simulation.h), each answered by the stand-in in the host through a
-// control call (channel/control_operations.h). So the test natives and lumapi-simulation's natives,
-// which link the service library by name, reach the service wherever it runs: a library that needs
-// liblumapi binds to the proxy once the proxy is loaded.
+// The development host's proxy (and the Windows builds' proxy for tests) also has the stand-in's
+// control functions (lumapi_control.h) and the simulation's switches (lumapi_simulation.h), each
+// answered by the stand-in in the host through a control call (channel/control_operations.h). So the
+// test programs, the test natives and lumapi-simulation's natives, which link the service library by
+// name, reach the service wherever it runs: a library that needs liblumapi binds to the proxy once the
+// proxy is loaded.
 //
 // What only exists in one process is put together from both: the ledger counts the host's records as
 // posted and the proxy's copies as handed back (by the bridge, which sees only copies); the host's own
