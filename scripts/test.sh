@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the three targets and runs every test: the C++ tests on the host, the same C++ tests under
-# 32-bit Wine and again, built for x86-64, under 64-bit Wine, the Java tests on the real JVM under
+# 32-bit Wine and again, built for x86-64, under 64-bit Wine (on each target those of sessions, events
+# and natives once more through the service host), the Java tests on the real JVM under
 # -Xcheck:jni (in-process and through the service host), the release assembled from the builds, the host
 # C++ tests with ASan+UBSan and with ThreadSanitizer, and a fuzz run. Ends with one summary line.
 set -uo pipefail

@@ -23,5 +23,7 @@ add_custom_target(lumapihost ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMAPIJ_WIN32_HOST} ${LUMAPIJ_SERVICEHOST_DIR}/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMAPIJ_WIN32_STANDIN} ${_standin_folder}/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMAPIJ_WIN32_TRACE_STANDIN} ${_standin_folder}/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMAPIJ_SERVICEHOST_TESTS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMAPIJ_WIN32_HOST} ${LUMAPIJ_SERVICEHOST_TESTS_DIR}/
   COMMENT "The win32 build's lumapihost.exe, stand-in lumapi.dll and stand-in lumtrace.dll"
   VERBATIM)

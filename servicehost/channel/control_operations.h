@@ -38,6 +38,9 @@
 //   TRACE_LINE_COUNT, TRACE_GET_LEVEL  -                                       i32
 //   TRACE_GET_LINE                  i32 index                                  i32 found, text component, text line
 //   TRACE_CLEAR                     -                                          -
+//   RECORD_ADDRESS                  i32 record id                              u64 the record's address in the
+//                                                                              host (0: none), as its event
+//                                                                              frame names it
 //
 // The TRACE_ rows are the trace stand-in's control interface (lumtrace_ctl_* of
 // standins/lumtrace/lumtrace_control.h), answered by the trace library the host loaded.
@@ -82,7 +85,8 @@ namespace servicehost {
   CONTROL(TRACE_LINE_COUNT, "lumtrace_ctl_line_count")      \
   CONTROL(TRACE_GET_LINE, "lumtrace_ctl_get_line")          \
   CONTROL(TRACE_CLEAR, "lumtrace_ctl_clear")                \
-  CONTROL(TRACE_GET_LEVEL, "lumtrace_ctl_level")
+  CONTROL(TRACE_GET_LEVEL, "lumtrace_ctl_level")            \
+  CONTROL(RECORD_ADDRESS, "lumapi_ctl_record_address")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,

@@ -22,7 +22,7 @@ enum FrameKind : uint16_t {
   FRAME_HELLO = 1,          // host to proxy, first: whether the service library was loaded, or why not
   FRAME_REQUEST = 2,        // proxy to host: one service operation with its in values
   FRAME_REPLY = 3,          // host to proxy: the status and out values of the request with the same id
-  FRAME_EVENT = 4,          // host to proxy: one event record's bytes and its wParam
+  FRAME_EVENT = 4,          // host to proxy: one event record's wParam, its address in the host, its bytes
   FRAME_CONTROL = 5,        // proxy to host: a control call of a test (control_operations.h)
   FRAME_CONTROL_REPLY = 6,  // host to proxy: its answer
   FRAME_TRACE = 7,          // either way, by its code (TraceCode): a line of the bridge, or the level

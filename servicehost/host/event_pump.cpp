@@ -35,7 +35,10 @@ LRESULT CALLBACK EventPump::WindowProc(HWND window, UINT message, WPARAM wParam,
     copy.assign(bytes, bytes + span);
   }
   g_pump->freeRecord_(record);
-  if (!copy.empty()) g_pump->sink_(static_cast<uint64_t>(wParam), copy.data(), copy.size());
+  if (!copy.empty()) {
+    g_pump->sink_(static_cast<uint64_t>(wParam), static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)),
+                  copy.data(), copy.size());
+  }
   return 1;
 }
 

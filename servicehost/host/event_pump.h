@@ -17,7 +17,8 @@ namespace servicehost {
 
 class EventPump {
  public:
-  using Sink = std::function<void(uint64_t wparam, const uint8_t* record, size_t length)>;
+  // `origin` is the service's record (its address), already handed back; `record` the copy's bytes.
+  using Sink = std::function<void(uint64_t wparam, uint64_t origin, const uint8_t* record, size_t length)>;
   using FreeRecord = int(WINAPI*)(void* record);
 
   // Starts the thread and makes the window; false when either failed.

@@ -53,9 +53,10 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
   std::vector<uint8_t>& batch = *new std::vector<uint8_t>;  // event frames of the pump thread, not yet sent
   const bool pumping = freeRecord != nullptr &&
                        pump.Start(
-                           [&batch](uint64_t wparam, const uint8_t* record, size_t length) {
+                           [&batch](uint64_t wparam, uint64_t origin, const uint8_t* record, size_t length) {
                              MessageWriter event;
                              event.U64(wparam);
+                             event.U64(origin);
                              event.Raw(record, length);
                              EncodeFrame(FRAME_EVENT, 0, 0, event.bytes().data(), event.bytes().size(), &batch);
                            },

@@ -156,6 +156,12 @@ bool PostEvents(void* f, MessageReader& in, MessageWriter& out) {
   return true;
 }
 
+bool RecordAddress(void* f, MessageReader& in, MessageWriter& out) {
+  const int id = in.I32();
+  if (in.ok()) out.U64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(As<const void* (*)(int)>(f)(id))));
+  return in.ok();
+}
+
 bool EventWindow(void* f, MessageReader&, MessageWriter& out) {
   out.U64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(As<void* (*)()>(f)())));
   return true;
@@ -254,6 +260,7 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_TRACE_GET_LEVEL: return IntOut;
     case CONTROL_TRACE_GET_LINE: return TraceGetLine;
     case CONTROL_TRACE_CLEAR: return Reset;
+    case CONTROL_RECORD_ADDRESS: return RecordAddress;
     case CONTROL_NONE:
     case CONTROL_END: break;
   }

@@ -139,6 +139,11 @@ int HostConnection::FreeRecord(void* record) {
   return STATUS_SUCCESS;
 }
 
+bool HostConnection::PostToWindow(UINT message, WPARAM wparam, LPARAM lparam) {
+  const HWND window = window_.load();
+  return window != nullptr && PostMessageA(window, message, wparam, lparam);
+}
+
 int HostConnection::Control(uint16_t code, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
   return Exchange(FRAME_CONTROL, code, request, reply) ? 0 : -1;
 }
@@ -160,13 +165,14 @@ bool HostConnection::Trace(const std::string& component, const std::string& text
 bool HostConnection::Deliver(const Frame& frame) {
   MessageReader in(frame.payload);
   const uint64_t wparam = in.U64();
+  const uint64_t origin = in.U64();
   size_t length = 0;
   const uint8_t* bytes = in.Rest(&length);
   size_t span = 0;
   // The copy holds exactly what the bridge reads of it: a record whose bytes end early or run on is
   // refused, never posted.
   if (!in.ok() || !MeasureEventRecord(bytes, length, &span) || span != length) return false;
-  void* copy = copies_.Make(bytes, length);
+  void* copy = copies_.Make(bytes, length, origin);
   const HWND window = window_.load();
   if (window == nullptr ||
       !PostMessageA(window, EVENT_MESSAGE, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(copy))) {

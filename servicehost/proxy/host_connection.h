@@ -53,6 +53,10 @@ class HostConnection {
   void SetEndedCallback(lumapihost_ended_callback callback, void* context);
   void SetServiceFolder(const char* folder);
   lumapihost_record_counts Records() { return copies_.Counts(); }
+  // For the tests' control functions: the copies, and a message posted to the bridge's window as a
+  // service would post it (false when the bridge gave none or the post failed).
+  RecordCopies& Copies() { return copies_; }
+  bool PostToWindow(UINT message, WPARAM wparam, LPARAM lparam);
 
  private:
   struct Pending {

@@ -2,21 +2,51 @@
 
 #include <string.h>
 
+#include <chrono>
+
 namespace servicehost {
 
-void* RecordCopies::Make(const uint8_t* bytes, size_t length) {
-  uint8_t* copy = new uint8_t[length];
+namespace {
+
+constexpr size_t kGuardSize = 16;
+constexpr uint8_t kGuardByte = 0xA5;
+
+}  // namespace
+
+bool RecordCopies::GuardIntact(const void* copy, size_t length) {
+  const uint8_t* guard = static_cast<const uint8_t*>(copy) + length;
+  for (size_t i = 0; i < kGuardSize; ++i) {
+    if (guard[i] != kGuardByte) return false;
+  }
+  return true;
+}
+
+void* RecordCopies::Make(const uint8_t* bytes, size_t length, uint64_t origin) {
+  uint8_t* copy = new uint8_t[length + kGuardSize];
   memcpy(copy, bytes, length);
+  memset(copy + length, kGuardByte, kGuardSize);
   std::lock_guard<std::mutex> lock(mutex_);
-  live_.insert(copy);
+  live_[copy] = Live{length, origin};
   ++counts_.copied;
   ++counts_.outstanding;
+  if (remembering_) {
+    Copy& remembered = origins_[origin];
+    remembered = Copy{};
+    remembered.address = copy;
+    arrived_.notify_all();
+  }
   return copy;
 }
 
 void RecordCopies::Drop(void* copy) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (live_.erase(copy) == 0) return;
+  const auto found = live_.find(copy);
+  if (found == live_.end()) return;
+  if (remembering_) {
+    const auto remembered = origins_.find(found->second.origin);
+    if (remembered != origins_.end() && remembered->second.address == copy) remembered->second.dropped = true;
+  }
+  live_.erase(found);
   delete[] static_cast<uint8_t*>(copy);
   ++counts_.dropped;
   --counts_.outstanding;
@@ -24,10 +54,17 @@ void RecordCopies::Drop(void* copy) {
 
 bool RecordCopies::Free(void* address) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (live_.erase(address) == 0) {
+  const auto found = live_.find(address);
+  if (found == live_.end()) {
     ++counts_.unknown_frees;
     return false;
   }
+  if (!GuardIntact(address, found->second.length)) ++damaged_;
+  if (remembering_) {
+    const auto remembered = origins_.find(found->second.origin);
+    if (remembered != origins_.end() && remembered->second.address == address) ++remembered->second.freed;
+  }
+  live_.erase(found);
   delete[] static_cast<uint8_t*>(address);
   ++counts_.freed;
   --counts_.outstanding;
@@ -37,6 +74,30 @@ bool RecordCopies::Free(void* address) {
 lumapihost_record_counts RecordCopies::Counts() {
   std::lock_guard<std::mutex> lock(mutex_);
   return counts_;
+}
+
+void RecordCopies::RememberOrigins() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  remembering_ = true;
+  origins_.clear();
+  damaged_ = 0;
+}
+
+bool RecordCopies::CopyOf(uint64_t origin, int timeoutMs, Copy* copy) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const bool came = arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0),
+                                      [&] { return origins_.count(origin) != 0; });
+  if (came) *copy = origins_[origin];
+  return came;
+}
+
+int RecordCopies::Damaged() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int damaged = damaged_;
+  for (const auto& entry : live_) {
+    if (!GuardIntact(entry.first, entry.second.length)) ++damaged;
+  }
+  return damaged;
 }
 
 }  // namespace servicehost

@@ -1,14 +1,18 @@
-// The development host's proxy also has the stand-in's control functions (lumapi_control.h), the
-// simulation's switches (lumapi_simulation.h) and the trace stand-in's control (lumtrace_control.h: the
-// bridge's lines are written in the host), each answered in the host through a control call
-// (channel/control_operations.h). So the test natives and lumapi-simulation's natives,
-// which link the service library by name, reach the service wherever it runs: a library that needs
-// liblumapi binds to the proxy once the proxy is loaded.
+// The development host's proxy (and the Windows builds' proxy for tests) also has the stand-in's
+// control functions (lumapi_control.h), the simulation's switches (lumapi_simulation.h) and the trace
+// stand-in's control (lumtrace_control.h: the bridge's lines are written in the host), each answered in
+// the host through a control call (channel/control_operations.h). So the test programs, the test
+// natives and lumapi-simulation's natives, which link the service library by name, reach the service
+// wherever it runs: a library that needs liblumapi binds to the proxy once the proxy is loaded.
 //
 // What only exists in one process is put together from both: the ledger counts the host's records as
 // posted and the proxy's copies as handed back (by the bridge, which sees only copies); the host's own
-// hand-backs are immediate and say nothing about the bridge. Addresses of the host's records mean
-// nothing here: lumapi_ctl_record_address is null, lumapi_ctl_post_message posts nothing.
+// hand-backs are immediate and say nothing about the bridge. So a record the stand-in names by id is
+// followed to the proxy's copy of it (each event frame names the host's record it copies): its
+// address and its hand-backs are those of the copy the bridge saw, and damaged records are the host's
+// and the proxy's copies whose guard bytes were overwritten. lumapi_ctl_post_message posts to the
+// bridge's window from here, as a service posts to the window it was given. Which thread handed a
+// record back stays unknown: the bridge's eFreeEventMemory never reaches the host's call log.
 #include <stdio.h>
 #include <string.h>
 
@@ -33,6 +37,7 @@ using servicehost::ControlCode;
 using servicehost::HostConnection;
 using servicehost::MessageReader;
 using servicehost::MessageWriter;
+using servicehost::RecordCopies;
 
 // One control call. `reply` is positioned after "available"; false when no host answered or the
 // stand-in in the host has no such function.
@@ -61,6 +66,20 @@ MessageWriter Named(const char* operation) {
   MessageWriter out;
   out.Text(operation != nullptr ? operation : "");
   return out;
+}
+
+// How long lumapi_ctl_record_address waits for the copy of a posted record to arrive; only bounds a hang.
+constexpr int kArrivalMs = 20000;
+
+// The address of posted record `id` in the host, 0 when there is none.
+uint64_t HostRecord(int id) {
+  MessageWriter request;
+  request.I32(id);
+  std::vector<uint8_t> reply;
+  if (!Ask(servicehost::CONTROL_RECORD_ADDRESS, request, &reply)) return 0;
+  MessageReader in(reply);
+  const uint64_t address = in.U64();
+  return in.ok() ? address : 0;
 }
 
 // The texts of the call log handed out, valid until the next reset, and the proxy's record counts at
@@ -129,6 +148,7 @@ extern "C" {
 
 void lumapi_ctl_reset(void) {
   Ask(servicehost::CONTROL_RESET, MessageWriter());
+  HostConnection::Get().Copies().RememberOrigins();
   std::lock_guard<std::mutex> lock(State().mutex);
   State().texts.clear();
   State().base = HostConnection::Get().Records();
@@ -196,7 +216,9 @@ int lumapi_ctl_count_calls(const char* operation) {
   return AskInt(servicehost::CONTROL_COUNT_CALLS, Named(operation), 0);
 }
 int lumapi_ctl_open_value(void) { return AskInt(servicehost::CONTROL_OPEN_VALUE, MessageWriter(), 0); }
-int lumapi_ctl_damaged_records(void) { return AskInt(servicehost::CONTROL_DAMAGED_RECORDS, MessageWriter(), 0); }
+int lumapi_ctl_damaged_records(void) {
+  return AskInt(servicehost::CONTROL_DAMAGED_RECORDS, MessageWriter(), 0) + HostConnection::Get().Copies().Damaged();
+}
 
 int lumapi_ctl_get_call(int index, lumapi_call* out) {
   MessageWriter request;
@@ -256,14 +278,30 @@ int lumapi_ctl_post_events(uintptr_t wparam, const void* bytes, size_t size, int
   return AskInt(servicehost::CONTROL_POST_EVENTS, out, 0);
 }
 
-int lumapi_ctl_post_message(unsigned, uintptr_t, intptr_t) { return 0; }
+int lumapi_ctl_post_message(unsigned message, uintptr_t wparam, intptr_t lparam) {
+  return HostConnection::Get().PostToWindow(message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam)) ? 1 : 0;
+}
 
-const void* lumapi_ctl_record_address(int) { return nullptr; }
+const void* lumapi_ctl_record_address(int record_id) {
+  const uint64_t origin = HostRecord(record_id);
+  RecordCopies::Copy copy;
+  // The stand-in knows a record's address once it is posted; its copy is then on its way here.
+  if (origin == 0 || !HostConnection::Get().Copies().CopyOf(origin, kArrivalMs, &copy) || copy.dropped) {
+    return nullptr;
+  }
+  return copy.address;
+}
 
 int lumapi_ctl_freed_count(int record_id) {
-  MessageWriter out;
-  out.I32(record_id);
-  return AskInt(servicehost::CONTROL_FREED_COUNT, out, -1);
+  const uint64_t origin = HostRecord(record_id);
+  if (origin == 0) {  // no posted record of that id: the stand-in's own answer (-1)
+    MessageWriter out;
+    out.I32(record_id);
+    return AskInt(servicehost::CONTROL_FREED_COUNT, out, -1);
+  }
+  RecordCopies::Copy copy;
+  if (!HostConnection::Get().Copies().CopyOf(origin, 0, &copy)) return 0;  // not here yet
+  return copy.dropped ? -1 : copy.freed;
 }
 
 void lumapi_ctl_ledger(lumapi_ledger* out) {

@@ -47,8 +47,10 @@ void EventReceiver::Take(WPARAM wParam, LPARAM lParam) {
     length = lengths_.front();
     lengths_.pop_front();
   }
-  const uint8_t* record = reinterpret_cast<const uint8_t*>(lParam);
-  received_.push_back({static_cast<uint64_t>(wParam), std::vector<uint8_t>(record, record + length)});
+  uint8_t* record = reinterpret_cast<uint8_t*>(lParam);
+  received_.push_back({static_cast<uint64_t>(wParam), std::vector<uint8_t>(record, record + length),
+                       static_cast<uintptr_t>(lParam)});
+  if (overrun_) record[length] ^= 0xFF;
   lock.unlock();
   eFreeEventMemory(reinterpret_cast<void*>(lParam));
   changed_.notify_all();
@@ -73,6 +75,11 @@ void EventReceiver::Loop(HANDLE ready) {
 void EventReceiver::ExpectLengths(const std::vector<size_t>& lengths) {
   std::lock_guard<std::mutex> lock(mutex_);
   lengths_.insert(lengths_.end(), lengths.begin(), lengths.end());
+}
+
+void EventReceiver::Overrun(bool overrun) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  overrun_ = overrun;
 }
 
 void EventReceiver::Hold(bool hold) {

@@ -17,6 +17,7 @@
 struct ReceivedEvent {
   uint64_t wparam;
   std::vector<uint8_t> bytes;  // as many as the record expected in that place has
+  uintptr_t address;           // the record's address, as the bridge would trace it
 };
 
 class EventReceiver {
@@ -28,6 +29,9 @@ class EventReceiver {
   // The lengths of the records to come, in order: each arriving record is read that far.
   void ExpectLengths(const std::vector<size_t>& lengths);
   void Hold(bool hold);
+  // Each record taken from now on gets one byte written just past what was read of it, as a faulty
+  // reader would, before it is handed back.
+  void Overrun(bool overrun);
   bool WaitForCount(size_t count, int milliseconds);
   std::vector<ReceivedEvent> Received();
   size_t Count();
@@ -42,6 +46,7 @@ class EventReceiver {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool hold_ = false;
+  bool overrun_ = false;
   bool stop_ = false;
   std::deque<size_t> lengths_;
   std::vector<ReceivedEvent> received_;

@@ -63,6 +63,20 @@ TEST(ModuleTest, ALibraryLoadsByItsWindowsNameInEveryForm) {
   }
 }
 
+// A bare name finds the loaded module of that name, wherever it was loaded from, before the file of that
+// name beside the program.
+TEST(ModuleTest, ABareNameFindsTheModuleOfThatNameAlreadyLoaded) {
+  const std::string elsewhere = FolderOf(ProgramPath()) + "/elsewhere/emuprobe.dll";
+  LoadedLibrary first(elsewhere);
+  ASSERT_NE(first.get(), nullptr) << first.error();
+  char path[1024];
+  const DWORD length = GetModuleFileNameA(first.get(), path, sizeof path);
+  ASSERT_GT(length, 0u);
+  EXPECT_NE(std::string(path, length).find("elsewhere"), std::string::npos) << path;
+  LoadedLibrary byName("emuprobe.dll");
+  EXPECT_EQ(byName.get(), first.get());
+}
+
 TEST(ModuleTest, AMissingLibraryIsNotFound) {
   LoadedLibrary missing("win32emu_no_such_library.dll");
   EXPECT_EQ(missing.get(), nullptr);

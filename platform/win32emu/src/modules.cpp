@@ -18,11 +18,16 @@ using win32emu::ModuleContaining;
 
 namespace {
 
-// Windows looks for a library named without a folder in the program's folder first; after that the
-// loader's own search (LD_LIBRARY_PATH and the system folders) stands in for the rest of Windows'
-// search order.
+// For a library named without a folder, Windows takes a loaded module of that name wherever it lies
+// (here: a loaded library of that SONAME, which dlopen of the bare name finds first), and otherwise
+// looks in the program's folder first; after that the loader's own search (LD_LIBRARY_PATH and the
+// system folders) stands in for the rest of Windows' search order.
 std::string LocateLibrary(const std::string& hostPath) {
   if (hostPath.find('/') != std::string::npos) return hostPath;
+  if (void* loaded = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(loaded);  // the caller's dlopen of the bare name takes its own reference
+    return hostPath;
+  }
   const std::string program = win32emu::ModulePath(MainModule());
   const std::string besideProgram = program.substr(0, program.find_last_of('/') + 1) + hostPath;
   return access(besideProgram.c_str(), F_OK) == 0 ? besideProgram : hostPath;

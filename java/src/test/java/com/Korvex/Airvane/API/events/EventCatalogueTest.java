@@ -109,7 +109,7 @@ class EventCatalogueTest {
 
         assertEquals(1, heard.size(), row.name() + ": listener calls " + heard);
         assertArguments(row, heard.get(0));
-        assertEquals(List.of(line), ServiceControl.dispatchTraceLines());
+        assertEquals(List.of(line), ServiceControl.traceLines());
     }
 
     @Test
@@ -124,7 +124,7 @@ class EventCatalogueTest {
         for (int i = 0; i < heard.size(); i++) {
             assertArguments(rows().get(i), heard.get(i));
         }
-        assertEquals(lines, ServiceControl.dispatchTraceLines());
+        assertEquals(lines, ServiceControl.traceLines());
     }
 
     /** The table reaches every listener method, so every one of the 36 events is covered. */

@@ -2,7 +2,6 @@ package com.Korvex.Airvane.API.test;
 
 import java.util.ArrayList;
 import java.util.List;
-import java.util.regex.Pattern;
 
 /**
  * The control interface of the stand-in service library and the stand-in trace library, for Java tests.
@@ -149,7 +148,11 @@ public final class ServiceControl {
 
     public static native void clearTrace();
 
-    /** Every trace line, oldest first. */
+    /**
+     * Every trace line, oldest first. The dispatcher's "API Message N - ADDRESS." lines compare with what
+     * {@link #recordAddress} says in-process and through the service host alike: there it is the address
+     * of the proxy's copy of the record, the one the bridge saw.
+     */
     public static List<TraceLine> traceLines() {
         List<TraceLine> lines = new ArrayList<>();
         for (int i = 0, count = traceLineCount(); i < count; i++) {
@@ -157,25 +160,4 @@ public final class ServiceControl {
         }
         return lines;
     }
-
-    /**
-     * Every trace line, for comparing the dispatcher's "API Message N - ADDRESS." lines with what {@link
-     * #recordAddress} says. Through the service host the bridge traces the address of the proxy's copy of
-     * each record, which no test can know (recordAddress is 0 there): such an address then reads 0, so
-     * that only the address goes unchecked. In-process the lines are as traced.
-     */
-    public static List<TraceLine> dispatchTraceLines() {
-        List<TraceLine> lines = traceLines();
-        if (!TestLibraries.serviceHost()) {
-            return lines;
-        }
-        List<TraceLine> masked = new ArrayList<>();
-        for (TraceLine line : lines) {
-            masked.add(line == null ? null
-                    : new TraceLine(line.component(), MESSAGE_ADDRESS.matcher(line.text()).replaceAll("$1 - 0.")));
-        }
-        return masked;
-    }
-
-    private static final Pattern MESSAGE_ADDRESS = Pattern.compile("^(API Message -?\\d+) - -?[1-9]\\d*\\.$");
 }

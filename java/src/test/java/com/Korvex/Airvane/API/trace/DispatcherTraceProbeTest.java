@@ -127,7 +127,7 @@ class DispatcherTraceProbeTest {
             ServiceControl.setTraceLevel(level);
             int id = dispatch(inRangeRecord(level));
             List<TraceLine> expected = level == 3 ? List.of(messageLine(id)) : List.of();
-            assertEquals(expected, ServiceControl.dispatchTraceLines(), "level " + level);
+            assertEquals(expected, ServiceControl.traceLines(), "level " + level);
         }
         assertEquals(List.of(2, 3, 4), inRange);
     }
@@ -140,7 +140,7 @@ class DispatcherTraceProbeTest {
             dispatch(inRangeRecord(level));
             dispatch(adaptersRecord());
         }
-        assertEquals(List.of(), ServiceControl.dispatchTraceLines());
+        assertEquals(List.of(), ServiceControl.traceLines());
         assertEquals(List.of(2, 3, 4), inRange, "the filter decides about tracing, not about delivery");
         assertEquals(List.of(7, 7, 7), adapters);
     }
@@ -153,13 +153,13 @@ class DispatcherTraceProbeTest {
         ServiceControl.setTraceLevel(3);
         int id = dispatch(adaptersRecord());
         assertEquals(List.of(messageLine(id), new TraceLine("LUMAPIJ", "API Failed firing eMsg_Adapters.")),
-                ServiceControl.dispatchTraceLines());
+                ServiceControl.traceLines());
         assertEquals(List.of(), adapters, "no callback without its value class");
 
         // The event thread goes on with the next event.
         int next = dispatch(inRangeRecord(5));
         assertEquals(List.of(5), inRange);
-        assertEquals(messageLine(next), ServiceControl.dispatchTraceLines().get(2));
+        assertEquals(messageLine(next), ServiceControl.traceLines().get(2));
     }
 
     /**
@@ -179,7 +179,7 @@ class DispatcherTraceProbeTest {
         }
         ServiceControl.setTraceLevel(3);
         int id = dispatch(inRangeRecord(1));
-        assertEquals(List.of(messageLine(id)), ServiceControl.dispatchTraceLines());
+        assertEquals(List.of(messageLine(id)), ServiceControl.traceLines());
         assertEquals(List.of(1), inRange);
     }
 }
