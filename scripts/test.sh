@@ -39,10 +39,15 @@ cmake --build "$build/win64" -j "$jobs"
 # The host C++ tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S "$root" -B "$build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAPIJ_SANITIZE=ON >/dev/null
 cmake --build "$build/asan" -j "$jobs"
-# The host C++ tests of sessions, events, natives, soak, trace and the Win32 layer once more, built with
+# The host C++ tests of sessions, events, natives, soak, trace, the service host and the Win32 layer once more, built with
 # clang's ThreadSanitizer (tsan_suppressions.txt says what is suppressed and why).
 CC=clang CXX=clang++ cmake -S "$root" -B "$build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAPIJ_TSAN=ON >/dev/null
-cmake --build "$build/tsan" -j "$jobs"
+# Only the programs of those tests are built there (a test program is named after its test's first word),
+# with what they depend on.
+tsan_tests='^(session|soak|events|natives|trace|win32emu|standins|simulation_bridge|dispatch_replay|servicehost)'
+tsan_targets=$(cmake --build "$build/tsan" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' | grep -E "$tsan_tests")
+# shellcheck disable=SC2086 # one word per target
+cmake --build "$build/tsan" -j "$jobs" --target lumapij $tsan_targets
 # The fuzz target needs clang with libFuzzer; without them the fuzz run is skipped, and says so.
 fuzzer=
 if have_libfuzzer; then
@@ -81,8 +86,7 @@ run_suite "win64: C++ tests under 64-bit Wine" --test-dir "$build/win64"
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_suite "host: C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer" --test-dir "$build/asan" -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan_suppressions.txt" \
-  run_suite "host: C++ tests with ThreadSanitizer" --test-dir "$build/tsan" -j "$jobs" \
-  -R '^(session|soak|events|natives|trace|win32emu|standins|simulation_bridge|dispatch_replay)'
+  run_suite "host: C++ tests with ThreadSanitizer" --test-dir "$build/tsan" -j "$jobs" -R "$tsan_tests"
 # About a minute of fuzzing DispatchEvent from the crafted seeds (docs/fuzzing.md); a finding aborts the
 # fuzz target, which keeps the input as crash-* in $build/fuzz/findings.
 echo "== fuzz: DispatchEvent for 60 s"
