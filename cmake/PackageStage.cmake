@@ -1,9 +1,11 @@
-# lumapij_stage_natives(<jar> <platform> [TARGETS <target>...] [FILES <file>...] [DEPENDS <what>...])
+# lumapij_stage_natives(<jar> <platform> [TARGETS <target>...] [FILES <file>...] [DEPENDS <what>...]
+#                       [FILES_FIRST])
 #
 # Stages what the jar <jar> (lumapij or lumapij-simulation) carries for <platform> (linux-x86_64,
 # windows-x86, windows-x86_64) in <build>/java/natives/<jar>/com/Korvex/Airvane/API/native/<platform>/:
 # the installed form of the targets and files (stripped), and the jar's list of them, <jar>.libraries,
-# in the order given (what something else needs first; the library that Java loads last). The jars of
+# in the order given, the targets before the files unless FILES_FIRST (what something else needs first;
+# the library that Java loads last). The jars of
 # this build and the release's jars (cmake/package-release/assemble.sh, which takes every build's
 # stage) are packed from there. DEPENDS names what else the jar's component installs (files in a folder
 # of their own), so that the stage is made again when it changes. The target lumapij_stage_<jar> makes the stage; the variable
@@ -32,8 +34,9 @@ endif()
 
 # Installs the targets and files into <folder> of the component; <names_var>: their file names, in order.
 function(_lumapij_install_into folder component names_var)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "TARGETS;FILES")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "FILES_FIRST" "" "TARGETS;FILES")
   set(names)
+  set(file_names)
   foreach(target IN LISTS arg_TARGETS)
     # The import library of a DLL goes nowhere: a Java program has no use for it.
     install(TARGETS ${target}
@@ -45,8 +48,13 @@ function(_lumapij_install_into folder component names_var)
   foreach(file IN LISTS arg_FILES)
     install(PROGRAMS ${file} DESTINATION ${folder} COMPONENT ${component} EXCLUDE_FROM_ALL)
     get_filename_component(name ${file} NAME)
-    list(APPEND names ${name})
+    list(APPEND file_names ${name})
   endforeach()
+  if(arg_FILES_FIRST)
+    list(PREPEND names ${file_names})
+  else()
+    list(APPEND names ${file_names})
+  endif()
   set(${names_var} ${names} PARENT_SCOPE)
 endfunction()
 
@@ -61,11 +69,15 @@ function(lumapij_stage_service_host platform)
 endfunction()
 
 function(lumapij_stage_natives jar platform)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "TARGETS;FILES;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "FILES_FIRST" "" "TARGETS;FILES;DEPENDS")
+  set(order)
+  if(arg_FILES_FIRST)
+    set(order FILES_FIRST)
+  endif()
   set(folder ${LUMAPIJ_NATIVE_RESOURCE_ROOT}/${platform})
   set(stage ${CMAKE_BINARY_DIR}/java/natives)
   set(component jar_natives_${jar})
-  _lumapij_install_into(${jar}/${folder} ${component} names TARGETS ${arg_TARGETS} FILES ${arg_FILES})
+  _lumapij_install_into(${jar}/${folder} ${component} names ${order} TARGETS ${arg_TARGETS} FILES ${arg_FILES})
   set(list ${CMAKE_BINARY_DIR}/java/${jar}-${platform}.libraries)
   file(GENERATE OUTPUT ${list} CONTENT "# What ${jar} carries for ${platform}, needed first on top\n$<JOIN:${names},\n>\n")
   set(stamp ${stage}/${jar}.stamp)

@@ -38,9 +38,21 @@ if(LUMAPIJ_WIN64)
     VERBATIM)
   lumapij_stage_service_host(${LUMAPIJ_PLATFORM} TARGETS servicehost_proxy lumapijhost FILES ${_stripped_host})
   lumapij_stage_natives(lumapij ${LUMAPIJ_PLATFORM} TARGETS lumapij ${LUMAPIJ_SERVICE_HOST_STAGE})
+  # The simulation's jar: the 32-bit simulated service (the win32 build's stand-in, stripped), which the
+  # host loads from the simulation's folder, and the 64-bit lumapisim.dll, which reaches the simulation's
+  # switches through the proxy (every proxy forwards lumapi_sim_* to the host).
+  set(_stripped_standin ${CMAKE_BINARY_DIR}/java/x86/lumapi.dll)
+  add_custom_command(OUTPUT ${_stripped_standin}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/java/x86
+    COMMAND ${LUMAPIJ_I686_STRIP} -o ${_stripped_standin} ${LUMAPIJ_WIN32_STANDIN}
+    DEPENDS lumapihost ${LUMAPIJ_WIN32_STANDIN}
+    COMMENT "The win32 build's simulated lumapi.dll, stripped"
+    VERBATIM)
+  lumapij_stage_natives(lumapij-simulation ${LUMAPIJ_PLATFORM} TARGETS lumapisim FILES ${_stripped_standin}
+                        FILES_FIRST)
   # What the release takes from this build, and nothing of the tests; part of the default build too.
   add_custom_target(lumapij_release ALL)
-  add_dependencies(lumapij_release lumapij_stage_lumapij)
+  add_dependencies(lumapij_release lumapij_stage_lumapij lumapij_stage_lumapij_simulation)
 elseif(LUMAPIJ_WIN32)
   # windows-x86: lumapij.dll alone in the API's jar (lumapi.dll is the service's, found where Windows
   # finds it); the simulation's jar carries the simulated service lumapi.dll and the simulation's natives,

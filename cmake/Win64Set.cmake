@@ -9,8 +9,10 @@
 # classes declare them (read by JarCheck from a jar of those classes, as the win32 package test reads
 # them), and JNI_OnLoad and JNI_OnUnload, undecorated, and imports only system DLLs and lumapi.dll;
 # lumapijhost.dll the same for ServiceHost's natives and JNI_OnLoad; the proxy a PE32+ for x86-64 that
-# exports the service's operations (those of the stand-in's lumapi.def) undecorated and, beside them,
-# only what service_host_control.h declares; lumapihost.exe a PE32 for i386 that imports only system DLLs.
+# exports the service's operations (those of the stand-in's lumapi.def) undecorated, the simulation's
+# switches (lumapi_simulation.def), the trace relay (trace_relay.h) and, beside them, only what
+# service_host_control.h declares;
+# lumapihost.exe a PE32 for i386 that imports only system DLLs.
 include_guard(GLOBAL)
 
 set(LUMAPIJ_WIN64_SET_DIR ${CMAKE_BINARY_DIR}/${LUMAPIJ_PLATFORM})
@@ -62,5 +64,7 @@ set(_package_tests ${CMAKE_CURRENT_LIST_DIR}/package-tests)
 add_test(NAME win64_set_test
   COMMAND sh ${_package_tests}/check-win64-set.sh ${CMAKE_OBJDUMP} ${LUMAPIJ_JAVA} ${_package_tests}/JarCheck.java
           ${_api_dir}/lumapij-api.jar ${LUMAPIJ_WIN64_SET_DIR} ${CMAKE_SOURCE_DIR}/standins/lumapi/lumapi.def
-          ${CMAKE_SOURCE_DIR}/servicehost/proxy/service_host_control.h)
+          ${CMAKE_SOURCE_DIR}/servicehost/proxy/service_host_control.h
+          ${CMAKE_SOURCE_DIR}/standins/lumapi/simulation/lumapi_simulation.def
+          ${CMAKE_SOURCE_DIR}/src/trace/trace_relay.h)
 set_tests_properties(win64_set_test PROPERTIES TIMEOUT 300)

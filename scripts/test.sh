@@ -27,7 +27,7 @@ set -e
 # before any test runs) and check its jars for the three platforms, rather than building them once more.
 cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMAPIJ_PLATFORM_BUILDS="windows-x86=$build/win32;windows-x86_64=$build/win64" \
-  -DLUMAPIJ_SIMULATION_PLATFORMS="linux-x86_64;windows-x86" >/dev/null
+  -DLUMAPIJ_SIMULATION_PLATFORMS="linux-x86_64;windows-x86;windows-x86_64" >/dev/null
 cmake --build "$build/host" -j "$jobs"
 cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw32.cmake" >/dev/null

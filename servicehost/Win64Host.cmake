@@ -15,6 +15,7 @@ endif()
 set(LUMAPIJ_WIN32_HOST ${_win32_build}/bin/${LUMAPIJ_SERVICE_HOST_FOLDER}/lumapihost.exe)
 set(LUMAPIJ_WIN32_HOST ${LUMAPIJ_WIN32_HOST} PARENT_SCOPE)  # for the set and the jar's stage (cmake/)
 set(LUMAPIJ_WIN32_STANDIN ${_win32_build}/bin/lumapi.dll)
+set(LUMAPIJ_WIN32_STANDIN ${LUMAPIJ_WIN32_STANDIN} PARENT_SCOPE)  # the simulated service of the simulation jar
 set(LUMAPIJ_WIN32_TRACE_STANDIN ${_win32_build}/bin/lumtrace.dll)
 get_filename_component(_standin_folder ${LUMAPIJ_SERVICEHOST_DIR} DIRECTORY)
 add_custom_target(lumapihost ALL

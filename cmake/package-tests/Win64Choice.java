@@ -20,7 +20,8 @@ import java.util.TreeSet;
  * (ServiceHost.wanted with no property); the jar's list for that folder names lumapij.dll last; and the
  * service host's files that ServiceHost puts beside lumapij from the jar are the proxy (the service
  * library's name, lumapi.dll), the helper (lumapijhost.dll) and lumapihost.exe, each as the jar holds it,
- * the program executable. Exit status 1 and a message on stderr for the first problem.
+ * the program executable; a folder chosen before lumapij loads (the simulation's) is the one the host
+ * is given for the service library. Exit status 1 and a message on stderr for the first problem.
  */
 public final class Win64Choice {
     public static void main(String[] args) throws Exception {
@@ -59,6 +60,15 @@ public final class Win64Choice {
                         name + " is not the jar's " + hostFolder + name);
             }
             check(folder.resolve("lumapihost.exe").toFile().canExecute(), "lumapihost.exe is not executable");
+
+            // The simulation's folder, chosen before lumapij loads, is where the host loads the service from.
+            File simulation = folder.resolveSibling("simulation").toFile();
+            check(Boolean.TRUE.equals(call(hostClass, "chooseServiceFolder", new Class<?>[] {File.class}, null,
+                    simulation)), "the simulation's folder is refused before lumapij loads");
+            Object serviceFolder = call(hostClass, "serviceFolder", new Class<?>[] {File.class}, null,
+                    folder.getParent().toFile());
+            check(simulation.getPath().equals(serviceFolder),
+                    "the host would load the service from " + serviceFolder + ", not the simulation's " + simulation);
             System.out.println("Win64Choice: windows-x86_64 through the service host: " + names + " and "
                     + hostFolder + " " + want);
         }

@@ -5,7 +5,8 @@
 # helper lumapijhost and the host program), each of the platform's machine type (objdump -p: a Windows
 # file PE32 for i386 or PE32+ for x86-64; lumapihost.exe is 32-bit on either Windows);
 # lumapij-simulation.jar the same with lumapij-simulation.libraries for each platform its expected list
-# names; no list at a name that both jars use; both manifests name their module.
+# names, lumapisim last (its simulated lumapi.dll is 32-bit on either Windows: on 64-bit the service host
+# loads it); no list at a name that both jars use; both manifests name their module.
 # Usage: check-release-jars.sh RELEASE OBJDUMP PLATFORM... [--simulation PLATFORM...]
 set -eu
 release=$1 objdump=$2
@@ -24,13 +25,15 @@ fail() { echo "check-release-jars: $*" >&2; exit 1; }
 native=com/Korvex/Airvane/API/native
 
 # The object file format that each platform's files must have.
-format_of() {  # PLATFORM FILE
-  case $1:$2 in
-    windows-*:*host.exe) echo pei-i386 ;;  # the service host is a 32-bit program on either Windows
-    linux-x86_64:*) echo elf64-x86-64 ;;
-    windows-x86:*) echo pei-i386 ;;
-    windows-x86_64:*) echo pei-x86-64 ;;
-    *) fail "no machine type known for $1" ;;
+format_of() {  # ARTIFACT PLATFORM FILE
+  case $1:$2:$3 in
+    *:windows-*:*host.exe) echo pei-i386 ;;  # the service host is a 32-bit program on either Windows
+    # The simulated service is the 32-bit stand-in on either Windows: on 64-bit the host loads it.
+    lumapij-simulation:windows-*:lumapi.dll) echo pei-i386 ;;
+    *:linux-x86_64:*) echo elf64-x86-64 ;;
+    *:windows-x86:*) echo pei-i386 ;;
+    *:windows-x86_64:*) echo pei-x86-64 ;;
+    *) fail "no machine type known for $2" ;;
   esac
 }
 
@@ -42,11 +45,14 @@ magic_of() {  # FORMAT
   esac
 }
 
-# The library of lumapij that the platform's list names last (Java loads it after what it needs).
-bridge_of() {  # PLATFORM
-  case $1 in
-    windows-*) echo lumapij.dll ;;
-    *) echo liblumapij.so ;;
+# The library that the platform's list names last (Java loads it after what it needs): lumapij's, or
+# the simulation's natives.
+last_of() {  # ARTIFACT PLATFORM
+  case $1:$2 in
+    lumapij:windows-*) echo lumapij.dll ;;
+    lumapij:*) echo liblumapij.so ;;
+    *:windows-*) echo lumapisim.dll ;;
+    *) echo liblumapisim.so ;;
   esac
 }
 
@@ -75,10 +81,10 @@ for artifact in lumapij lumapij-simulation; do
   want=$(printf '%s\n' $expected | sort | tr '\n' ' ')
   [ "$held" = "$want" ] || fail "$artifact.jar carries natives for $held, not $want"
   for platform in $expected; do
+    last=$(grep -v '^#' "$work/$artifact/$native/$platform/$artifact.libraries" | tail -n 1)
+    [ "$last" = "$(last_of "$artifact" "$platform")" ] ||
+      fail "$artifact.jar's $platform list names $last last, not $(last_of "$artifact" "$platform")"
     if [ "$artifact" = lumapij ]; then
-      last=$(grep -v '^#' "$work/$artifact/$native/$platform/$artifact.libraries" | tail -n 1)
-      [ "$last" = "$(bridge_of "$platform")" ] ||
-        fail "$artifact.jar's $platform list names $last last, not $(bridge_of "$platform")"
       want_host=$(service_host_of "$platform")
       host_folder=$work/$artifact/$native/$platform/service-host
       if [ "$want_host" = none ]; then
@@ -101,7 +107,7 @@ for artifact in lumapij lumapij-simulation; do
       [ "$listed" = "$present" ] || fail "$artifact.jar's $where list names $listed; the folder holds $present"
       kinds=
       for file in $listed; do
-        want_format=$(format_of "$platform" "$file")
+        want_format=$(format_of "$artifact" "$platform" "$file")
         "$objdump" -p "$folder/$file" >"$work/objdump.txt" || fail "objdump cannot read $artifact.jar's $where/$file"
         got=$(sed -n 's/.*file format //p' "$work/objdump.txt" | head -n 1)
         [ "$got" = "$want_format" ] || fail "$artifact.jar's $where/$file is $got, not $want_format"

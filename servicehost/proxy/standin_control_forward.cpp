@@ -1,9 +1,10 @@
 // The development host's proxy (and the Windows builds' proxy for tests) also has the stand-in's
-// control functions (lumapi_control.h), the simulation's switches (lumapi_simulation.h) and the trace
-// stand-in's control (lumtrace_control.h: the bridge's lines are written in the host), each answered in
-// the host through a control call (channel/control_operations.h). So the test programs, the test
-// natives and lumapi-simulation's natives, which link the service library by name, reach the service
-// wherever it runs: a library that needs liblumapi binds to the proxy once the proxy is loaded.
+// control functions (lumapi_control.h) and the trace stand-in's control (lumtrace_control.h: the
+// bridge's lines are written in the host), each answered in the host through a control call
+// (channel/control_operations.h). So the test programs and the test natives, which link the service
+// library by name, reach the service wherever it runs: a library that needs liblumapi binds to the
+// proxy once the proxy is loaded. (The simulation's switches, which every proxy has, are in
+// simulation_forward.cpp.)
 //
 // What only exists in one process is put together from both: the ledger counts the host's records as
 // posted and the proxy's copies as handed back (by the bridge, which sees only copies); the host's own
@@ -28,7 +29,6 @@
 #include "channel/message.h"
 #include "host_connection.h"
 #include "lumapi_control.h"
-#include "lumapi_simulation.h"
 #include "lumtrace_control.h"
 
 namespace {
@@ -116,30 +116,6 @@ lumapi_ledger CombinedLedger() {
   ledger.freed_more = host[3];
   ledger.unknown_frees = host[4] + (now.unknown_frees - base.unknown_frees);
   return ledger;
-}
-
-void Report(lumapi_sim_error* error, int line, const std::string& message) {
-  if (error == nullptr) return;
-  error->line = line;
-  snprintf(error->message, sizeof error->message, "%s", message.c_str());
-}
-
-int SimulationReply(ControlCode code, const MessageWriter& request, lumapi_sim_error* error) {
-  std::vector<uint8_t> reply;
-  if (!Ask(code, request, &reply)) {
-    Report(error, 0, "the service host did not answer: " + HostConnection::Get().EndReason());
-    return 0;
-  }
-  MessageReader in(reply);
-  const int accepted = in.I32();
-  const int line = in.I32();
-  std::string message;
-  if (!in.Text(&message, sizeof error->message) || !in.ok()) {
-    Report(error, 0, "the service host's answer did not fit");
-    return 0;
-  }
-  if (accepted == 0) Report(error, line, message);
-  return accepted;
 }
 
 }  // namespace
@@ -322,47 +298,6 @@ int lumapi_ctl_wait_all_freed(int timeout_ms) {
   }
 }
 
-int lumapi_sim_on(uint64_t seed, const char* scenario, size_t length, const char* source, lumapi_sim_error* error) {
-  // The frame's limit, less room for the seed, flags and source.
-  const size_t limit = servicehost::MAX_FRAME_PAYLOAD - (64u << 10);
-  if (scenario != nullptr && length > limit) {
-    Report(error, 0, std::string(source != nullptr ? source : "scenario") + ": longer than the service host takes (" +
-                         std::to_string(limit) + " bytes)");
-    return 0;
-  }
-  MessageWriter out;
-  out.U64(seed);
-  out.I32(scenario != nullptr);
-  out.Bytes(scenario, scenario != nullptr ? length : 0);
-  out.I32(source != nullptr);
-  out.Text(source != nullptr ? source : "");
-  return SimulationReply(servicehost::CONTROL_SIM_ON, out, error);
-}
-
-int lumapi_sim_on_file(uint64_t seed, const char* path, lumapi_sim_error* error) {
-  if (path == nullptr) {
-    Report(error, 0, "no scenario file named");
-    return 0;
-  }
-  MessageWriter out;
-  out.U64(seed);
-  out.Text(path);
-  return SimulationReply(servicehost::CONTROL_SIM_ON_FILE, out, error);
-}
-
-int lumapi_sim_on_file_as(uint64_t seed, const char* path, const char* source, lumapi_sim_error* error) {
-  if (path == nullptr) {
-    Report(error, 0, "no scenario file named");
-    return 0;
-  }
-  MessageWriter out;
-  out.U64(seed);
-  out.Text(path);
-  out.I32(source != nullptr);
-  out.Text(source != nullptr ? source : "");
-  return SimulationReply(servicehost::CONTROL_SIM_ON_FILE_AS, out, error);
-}
-
 void lumapi_ctl_session_ledger(lumapi_session_ledger* out) {
   if (out == nullptr) return;
   *out = lumapi_session_ledger{};
@@ -375,10 +310,6 @@ void lumapi_ctl_session_ledger(lumapi_session_ledger* out) {
   *out = lumapi_session_ledger{values[0], values[1], values[2], values[3],
                                values[4], values[5], values[6], values[7]};
 }
-
-void lumapi_sim_off(void) { Ask(servicehost::CONTROL_SIM_OFF, MessageWriter()); }
-
-int lumapi_sim_running(void) { return AskInt(servicehost::CONTROL_SIM_RUNNING, MessageWriter(), 0); }
 
 void lumtrace_ctl_set_level(int level) {
   MessageWriter out;

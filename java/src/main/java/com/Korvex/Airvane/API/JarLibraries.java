@@ -30,6 +30,19 @@ public final class JarLibraries {
     }
 
     /**
+     * Where the service host loads the service library from, when lumapij has not been loaded yet: the
+     * simulation's folder, whose simulated service only the 32-bit host can load on a 64-bit Windows JVM.
+     * It takes the place of the system property {@code lumapij.serviceLibrary} for this JVM.
+     *
+     * @param folder the folder that holds the service library for the host
+     * @return true when the host will load it from {@code folder}: lumapij is not loaded yet, or was
+     *         loaded with that folder; false when lumapij is loaded already with another one
+     */
+    public static boolean serviceFolderBeforeLoad(java.io.File folder) {
+        return ServiceHost.chooseServiceFolder(folder);
+    }
+
+    /**
      * The platform folder's name for this JVM, as the jars name it.
      *
      * @return for example {@code linux-x86_64}, {@code windows-x86} or {@code windows-x86_64}

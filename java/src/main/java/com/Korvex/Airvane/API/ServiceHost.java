@@ -44,6 +44,10 @@ final class ServiceHost {
     private static final Object lock = new Object();
     private static boolean prepared;
     private static String proxyFile;
+    /** The folder chosen for the host's service library before lumapij loaded (the simulation's), or null. */
+    private static File chosenServiceFolder;
+    /** The folder given to the proxy when lumapij loaded; null: where the platform would look. */
+    private static String givenServiceFolder;
     private static volatile int lastExitCode = Integer.MIN_VALUE;
     private static volatile int endings;
 
@@ -95,7 +99,8 @@ final class ServiceHost {
             try {
                 System.load(proxy.getPath());
                 System.load(helper.getPath());
-                nativeStart(serviceFolder(bridgeFolder));
+                givenServiceFolder = serviceFolder(bridgeFolder);
+                nativeStart(givenServiceFolder);
             } catch (UnsatisfiedLinkError | SecurityException e) {
                 return "the proxy of the service library in " + folder + " did not load (" + e.getMessage() + ")";
             }
@@ -133,8 +138,26 @@ final class ServiceHost {
         return lastExitCode;
     }
 
+    /**
+     * Chooses the folder of the host's service library before lumapij loads (the simulation's, on a 64-bit
+     * Windows JVM); true when the host will use it: lumapij is not loaded yet, or was with that folder.
+     */
+    static boolean chooseServiceFolder(File folder) {
+        File absolute = folder.getAbsoluteFile();
+        synchronized (lock) {
+            if (prepared) {
+                return absolute.getPath().equals(givenServiceFolder);
+            }
+            chosenServiceFolder = absolute;
+            return true;
+        }
+    }
+
     /** The folder that the host loads the service library from, or null: where the platform would look. */
     private static String serviceFolder(File bridgeFolder) {
+        if (chosenServiceFolder != null) {
+            return chosenServiceFolder.getPath();
+        }
         String named = System.getProperty(SERVICE_LIBRARY_PROPERTY);
         if (named != null && !named.isEmpty()) {
             return new File(named).getAbsolutePath();

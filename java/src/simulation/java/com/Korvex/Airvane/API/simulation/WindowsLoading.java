@@ -1,5 +1,6 @@
 package com.Korvex.Airvane.API.simulation;
 
+import com.Korvex.Airvane.API.JarLibraries;
 import com.Korvex.Airvane.API.eWirelessAPI;
 
 import java.io.File;
@@ -11,7 +12,9 @@ import java.util.List;
  * How {@link Simulation} makes the simulated {@code lumapi.dll} the service that lumapij.dll talks to on
  * Windows. lumapij.dll imports {@code lumapi.dll} by name, and Windows binds an import by name to a module
  * of that name that is loaded already, wherever it came from. So the simulated one is loaded by its full
- * path first, then lumapij.dll; and what its import bound to is read back from its import table.
+ * path first, then lumapij.dll; and what its import bound to is read back from its import table. On a
+ * 64-bit JVM the simulated {@code lumapi.dll} is 32-bit: the service host loads it from the simulation's
+ * folder, and the simulation's switches are taken from the proxy that lumapij.dll is bound to.
  */
 final class WindowsLoading {
     private WindowsLoading() {
@@ -36,7 +39,23 @@ final class WindowsLoading {
         String bind(File service) {
             return Simulation.nativeBind(service.getPath());
         }
+
+        /** Whether the service runs in the service host here: on a 64-bit Windows JVM. */
+        boolean serviceInHost() {
+            return JarLibraries.platform().equals(SERVICE_IN_HOST_PLATFORM);
+        }
+
+        /** Whether the service host will load the service library from {@code folder} (see JarLibraries). */
+        boolean serviceFolder(File folder) {
+            return JarLibraries.serviceFolderBeforeLoad(folder);
+        }
     }
+
+    /**
+     * The platform whose service runs in the 32-bit service host: there the simulated (32-bit)
+     * {@code lumapi.dll} is loaded by the host, and the switches are reached through the proxy.
+     */
+    static final String SERVICE_IN_HOST_PLATFORM = "windows-x86_64";
 
     /**
      * The folder of the simulation's Windows files ({@code lumapi.dll} and {@code lumapisim.dll}), or null
@@ -76,6 +95,10 @@ final class WindowsLoading {
             failures.add(natives + " did not load (" + e.getMessage() + ")");
             throw Simulation.cannotLoad(failures, fileName);
         }
+        if (steps.serviceInHost()) {
+            loadThroughHost(steps, folder, service, fileName, failures);
+            return;
+        }
         String before = steps.bridgeService();
         if (!before.isEmpty() && !same(before, service)) {
             throw new IllegalStateException("the simulation cannot be switched on: eWirelessAPI was used before"
@@ -89,16 +112,7 @@ final class WindowsLoading {
             failures.add(service + " (the simulated service) did not load (" + e.getMessage() + ")");
             throw Simulation.cannotLoad(failures, fileName);
         }
-        try {
-            steps.loadBridge();
-        } catch (UnsatisfiedLinkError e) {
-            UnsatisfiedLinkError thrown = new UnsatisfiedLinkError("lumapij.dll could not be loaded with the"
-                    + " simulated service " + service + ". If eWirelessAPI was used before the simulation was"
-                    + " switched on, that first attempt decided, and the simulation must be switched on"
-                    + " before it. The loading failure: " + e.getMessage());
-            thrown.initCause(e);
-            throw thrown;
-        }
+        loadBridge(steps, service);
         String after = steps.bridgeService();
         if (!same(after, service)) {
             throw new IllegalStateException("lumapij.dll is bound to the service library "
@@ -109,6 +123,45 @@ final class WindowsLoading {
         if (why != null) {
             failures.add(why);
             throw Simulation.cannotLoad(failures, fileName);
+        }
+    }
+
+    /**
+     * On a 64-bit JVM: the simulated {@code lumapi.dll} is 32-bit, so the service host loads it from the
+     * simulation's folder, and lumapij.dll is bound to the proxy, which forwards the simulation's switches
+     * to the host. The folder is given to the host before lumapij.dll loads; a lumapij.dll loaded before
+     * with another service folder keeps it.
+     */
+    private static void loadThroughHost(Steps steps, File folder, File service, String fileName, List<String> failures) {
+        if (!steps.serviceFolder(folder)) {
+            throw new IllegalStateException("the simulation cannot be switched on: eWirelessAPI was used before"
+                    + " it, and lumapij.dll is loaded with its service host bound to another service library"
+                    + " for as long as the process runs. Switch the simulation on (Simulation.useBuiltIn,"
+                    + " useScenario...) before the program's first use of eWirelessAPI.");
+        }
+        loadBridge(steps, service);
+        String proxy = steps.bridgeService();
+        if (proxy.isEmpty()) {
+            throw new IllegalStateException("lumapij.dll is bound to no service library; the simulation cannot be"
+                    + " switched on");
+        }
+        String why = steps.bind(new File(proxy));
+        if (why != null) {
+            failures.add(why);
+            throw Simulation.cannotLoad(failures, fileName);
+        }
+    }
+
+    private static void loadBridge(Steps steps, File service) {
+        try {
+            steps.loadBridge();
+        } catch (UnsatisfiedLinkError e) {
+            UnsatisfiedLinkError thrown = new UnsatisfiedLinkError("lumapij.dll could not be loaded with the"
+                    + " simulated service " + service + ". If eWirelessAPI was used before the simulation was"
+                    + " switched on, that first attempt decided, and the simulation must be switched on"
+                    + " before it. The loading failure: " + e.getMessage());
+            thrown.initCause(e);
+            throw thrown;
         }
     }
 

@@ -61,6 +61,20 @@ class WindowsLoadingTest {
             done.add("bind " + service.getName());
             return null;
         }
+
+        boolean inHost;  // a 64-bit JVM: the service runs in the service host
+        boolean folderTaken = true;  // whether the host takes the simulation's folder (lumapij not loaded before)
+
+        @Override
+        boolean serviceInHost() {
+            return inHost;
+        }
+
+        @Override
+        boolean serviceFolder(File folder) {
+            done.add("service folder " + folder.getName());
+            return folderTaken;
+        }
     }
 
     private static File folder(Path temp) throws IOException {
@@ -78,6 +92,28 @@ class WindowsLoadingTest {
         WindowsLoading.load(played, folder, "lumapisim.dll", new ArrayList<>());
         assertEquals(Arrays.asList("load lumapisim.dll", "ask", "load lumapi.dll", "bridge", "ask", "bind lumapi.dll"),
                 played.done);
+    }
+
+    @Test
+    void onA64BitJvmTheHostTakesTheSimulationsFolderAndTheSwitchesComeFromTheProxy(@TempDir Path temp)
+            throws IOException {
+        File folder = folder(temp);
+        String proxy = "C:\\Users\\me\\cache\\lumapij\\service-host\\lumapi.dll";
+        Played played = new Played(null, proxy);
+        played.inHost = true;
+        WindowsLoading.load(played, folder, "lumapisim.dll", new ArrayList<>());
+        // The 32-bit simulated service is never loaded into the 64-bit JVM; the proxy is what binds.
+        assertEquals(Arrays.asList("load lumapisim.dll", "service folder simulation", "bridge", "ask",
+                "bind " + new File(proxy).getName()), played.done);
+
+        // lumapij.dll was loaded before with another service folder: refused before the bridge is touched.
+        Played usedFirst = new Played(proxy, null);
+        usedFirst.inHost = true;
+        usedFirst.folderTaken = false;
+        IllegalStateException early = assertThrows(IllegalStateException.class,
+                () -> WindowsLoading.load(usedFirst, folder, "lumapisim.dll", new ArrayList<>()));
+        assertTrue(early.getMessage().contains("eWirelessAPI was used before it"), early.getMessage());
+        assertEquals(Arrays.asList("load lumapisim.dll", "service folder simulation"), usedFirst.done);
     }
 
     @Test
