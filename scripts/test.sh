@@ -23,25 +23,32 @@ have_libfuzzer() {  # clang++ links a libFuzzer target
 }
 
 set -e
+# The tests need no debugger's information: line tables where a sanitizer or the fuzzer reports a stack
+# (they name file and line), none elsewhere. Full debug information would take about a third of the
+# compile time.
+plain=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 # The host build's tests assemble the release from the host, the win32 and the win64 build (built below,
 # before any test runs) and check its jars for the three platforms, rather than building them once more.
-cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build/host" "${plain[@]}" \
   -DLUMAPIJ_PLATFORM_BUILDS="windows-x86=$build/win32;windows-x86_64=$build/win64" \
   -DLUMAPIJ_SIMULATION_PLATFORMS="linux-x86_64;windows-x86;windows-x86_64" >/dev/null
 cmake --build "$build/host" -j "$jobs"
-cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build/win32" "${plain[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw32.cmake" >/dev/null
 cmake --build "$build/win32" -j "$jobs"
 # The bridge for 64-bit JVMs: the same sources built for x86-64.
-cmake -S "$root" -B "$build/win64" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build/win64" "${plain[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-mingw32.cmake" >/dev/null
 cmake --build "$build/win64" -j "$jobs"
 # The host C++ tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S "$root" -B "$build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAPIJ_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$build/asan" "${lines[@]}" -DLUMAPIJ_SANITIZE=ON >/dev/null
 cmake --build "$build/asan" -j "$jobs"
-# The host C++ tests of sessions, events, natives, soak, trace, the service host and the Win32 layer once more, built with
-# clang's ThreadSanitizer (tsan_suppressions.txt says what is suppressed and why).
-CC=clang CXX=clang++ cmake -S "$root" -B "$build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAPIJ_TSAN=ON >/dev/null
+# The host C++ tests of sessions, events, natives, soak, trace, the service host and the Win32 layer once
+# more, built with clang's ThreadSanitizer (tsan_suppressions.txt says what is suppressed and why).
+CC=clang CXX=clang++ cmake -S "$root" -B "$build/tsan" "${lines[@]}" -DLUMAPIJ_TSAN=ON >/dev/null
 # Only the programs of those tests are built there (a test program is named after its test's first word),
 # with what they depend on.
 tsan_tests='^(session|soak|events|natives|trace|win32emu|standins|simulation_bridge|dispatch_replay|servicehost)'
@@ -51,7 +58,7 @@ cmake --build "$build/tsan" -j "$jobs" --target lumapij $tsan_targets
 # The fuzz target needs clang with libFuzzer; without them the fuzz run is skipped, and says so.
 fuzzer=
 if have_libfuzzer; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build/fuzz" "${lines[@]}" \
     -DLUMAPIJ_SANITIZE=ON >/dev/null
   cmake --build "$build/fuzz" -j "$jobs" --target dispatch_fuzzer make_seed_corpus
   fuzzer=$build/fuzz/bin/dispatch_fuzzer
@@ -59,14 +66,18 @@ fi
 set +e
 
 passed=0 failed=0 status=0
-run_suite() {  # name, ctest arguments...
-  local name=$1 log
+suite_log() {  # log file, ctest arguments...: runs one suite into its log, its exit status beside it
+  local log=$1
   shift
-  log=$(mktemp)
-  echo "== $name"
-  ctest "$@" --output-on-failure 2>&1 | tee "$log"
-  local rc=${PIPESTATUS[0]}
-  local line total bad
+  ctest "$@" --output-on-failure >"$log" 2>&1
+  echo $? >"$log.rc"
+}
+account() {  # log, name to show it under (none: shown already): counts a suite's results
+  local log=$1 name=${2:-} line total bad
+  if [ -n "$name" ]; then
+    echo "== $name"
+    cat "$log"
+  fi
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
   if [ -n "$line" ]; then
     total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
@@ -75,13 +86,28 @@ run_suite() {  # name, ctest arguments...
   else
     failed=$((failed + 1))
   fi
-  [ "$rc" -eq 0 ] || status=1
-  rm -f "$log"
+  [ "$(cat "$log.rc" 2>/dev/null)" = 0 ] || status=1
+  rm -f "$log" "$log.rc"
+}
+run_suite() {  # name, ctest arguments...
+  local name=$1 log
+  shift
+  log=$(mktemp)
+  echo "== $name"
+  ctest "$@" --output-on-failure 2>&1 | tee "$log"
+  echo "${PIPESTATUS[0]}" >"$log.rc"
+  account "$log"
 }
 
 run_suite "host: C++ and Java tests" --test-dir "$build/host" -j "$jobs"
-run_suite "win32: C++ tests under Wine" --test-dir "$build/win32"
-run_suite "win64: C++ tests under 64-bit Wine" --test-dir "$build/win64"
+# Each Wine suite runs one test at a time in its own prefix; the two run side by side, since they mostly
+# wait on Wine's processes rather than use a core.
+win32_log=$(mktemp) win64_log=$(mktemp)
+suite_log "$win32_log" --test-dir "$build/win32" &
+suite_log "$win64_log" --test-dir "$build/win64" &
+wait
+account "$win32_log" "win32: C++ tests under Wine"
+account "$win64_log" "win64: C++ tests under 64-bit Wine"
 # A sanitizer finding ends its program, and so fails its test.
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_suite "host: C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer" --test-dir "$build/asan" -j "$jobs"
