@@ -17,3 +17,12 @@ else()
   target_include_directories(jni_headers SYSTEM INTERFACE
     ${LUMAPIJ_JDK_HOME}/include ${LUMAPIJ_JDK_HOME}/include/linux)
 endif()
+
+# lumapij_jni_exports(<target>): the JNI library <target> exports its natives by their plain JNI names.
+# A 32-bit JVM looks them up without the stdcall decoration (x86-64 has one calling convention and no
+# decoration, and the host none at all).
+function(lumapij_jni_exports target)
+  if(LUMAPIJ_WIN32 AND NOT LUMAPIJ_WIN64)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+  endif()
+endfunction()

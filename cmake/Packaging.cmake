@@ -54,11 +54,16 @@ if(LUMAPIJ_WIN64)
   add_custom_target(lumapij_release ALL)
   add_dependencies(lumapij_release lumapij_stage_lumapij lumapij_stage_lumapij_simulation)
 elseif(LUMAPIJ_WIN32)
-  # windows-x86: lumapij.dll alone in the API's jar (lumapi.dll is the service's, found where Windows
-  # finds it); the simulation's jar carries the simulated service lumapi.dll and the simulation's natives,
-  # which lumapij-simulation loads, from a folder of their own, only when a program switches it on.
+  # windows-x86: lumapij.dll in the API's platform folder (lumapi.dll is the service's, found where
+  # Windows finds it), and in its service-host/ what -Dlumapij.serviceHost=process needs on a 32-bit JVM:
+  # the 32-bit proxy lumapi.dll, the 32-bit helper lumapijhost.dll (cmake/WindowsServiceHostHelper.cmake)
+  # and lumapihost.exe. The simulation's jar carries the simulated service lumapi.dll and the
+  # simulation's natives, which lumapij-simulation loads, from a folder of their own, only when a program
+  # switches it on.
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsServiceHostHelper.cmake)
   set(_windows_platform ${LUMAPIJ_PLATFORM})
-  lumapij_stage_natives(lumapij ${_windows_platform} TARGETS lumapij)
+  lumapij_stage_service_host(${_windows_platform} TARGETS servicehost_proxy lumapijhost lumapihost)
+  lumapij_stage_natives(lumapij ${_windows_platform} TARGETS lumapij ${LUMAPIJ_SERVICE_HOST_STAGE})
   set(_stages lumapij_stage_lumapij)
   if(TARGET lumapisim)
     lumapij_stage_natives(lumapij-simulation ${_windows_platform} TARGETS lumapi lumapisim)
@@ -101,15 +106,19 @@ elseif(TARGET lumapij_java AND TARGET lumapisim)
             --simulation ${LUMAPIJ_SIMULATION_PLATFORMS})
   set_tests_properties(release_jars_test PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED lumapij_release_assembly)
 
-  # What the release's lumapij.jar gives a 64-bit Windows JVM, asked of its own classes.
-  if("windows-x86_64" IN_LIST _expected_platforms)
-    add_test(NAME release_jar_win64_choice_test
-      COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$2\" \"$3\" \"$4\" \"$1\"" sh
-              ${CMAKE_BINARY_DIR}/win64-choice ${LUMAPIJ_JAVA} ${_package_tests}/Win64Choice.java
-              ${_release}/java/lumapij.jar)
-    set_tests_properties(release_jar_win64_choice_test PROPERTIES TIMEOUT 120
-      FIXTURES_REQUIRED lumapij_release_assembly)
-  endif()
+  # What the release's lumapij.jar gives a 64-bit and a 32-bit Windows JVM, asked of its own classes.
+  foreach(_choice IN ITEMS "win64;windows-x86_64" "win32;windows-x86")
+    list(GET _choice 0 _name)
+    list(GET _choice 1 _platform)
+    if(_platform IN_LIST _expected_platforms)
+      add_test(NAME release_jar_${_name}_choice_test
+        COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$2\" \"$3\" \"$4\" \"$1\" \"$5\"" sh
+                ${CMAKE_BINARY_DIR}/${_name}-choice ${LUMAPIJ_JAVA} ${_package_tests}/WindowsChoice.java
+                ${_release}/java/lumapij.jar ${_platform})
+      set_tests_properties(release_jar_${_name}_choice_test PROPERTIES TIMEOUT 120
+        FIXTURES_REQUIRED lumapij_release_assembly)
+    endif()
+  endforeach()
 
   add_test(NAME package_host_test
     COMMAND sh ${_package_tests}/check-host-package.sh ${_release} ${LUMAPIJ_JAVA} ${_package_tests}/JarCheck.java)

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Checks the release's two jars: lumapij.jar carries a folder for each platform expected, with its list
 # lumapij.libraries naming exactly the files there, lumapij's own library last (and the service host's
-# folder service-host/ with its own list: on linux-x86_64 and windows-x86_64 always, with the proxy, the
-# helper lumapijhost and the host program), each of the platform's machine type (objdump -p: a Windows
+# folder service-host/ with its own list: on every platform, with the proxy, the helper lumapijhost and
+# the host program), each of the platform's machine type (objdump -p: a Windows
 # file PE32 for i386 or PE32+ for x86-64; lumapihost.exe is 32-bit on either Windows);
 # lumapij-simulation.jar the same with lumapij-simulation.libraries for each platform its expected list
 # names, lumapisim last (its simulated lumapi.dll is 32-bit on either Windows: on 64-bit the service host
@@ -60,7 +60,7 @@ last_of() {  # ARTIFACT PLATFORM
 service_host_of() {  # PLATFORM
   case $1 in
     linux-x86_64) echo "liblumapi.so liblumapijhost.so lumapihost " ;;
-    windows-x86_64) echo "lumapi.dll lumapihost.exe lumapijhost.dll " ;;
+    windows-x86|windows-x86_64) echo "lumapi.dll lumapihost.exe lumapijhost.dll " ;;
     *) echo none ;;
   esac
 }
