@@ -34,6 +34,9 @@ case $profile in
     packages+=(g++-mingw-w64-x86-64 wine64)
     # tmux: a terminal of a chosen size, in which the demo's screen is tested.
     packages+=(tmux)
+    # llvm (llvm-symbolizer): the sanitizers name the functions of their reports with it, and
+    # ThreadSanitizer's suppressions (tests/tsan_suppressions.txt) match those names.
+    packages+=(llvm)
     ;;
   *)
     echo "install-deps: unknown profile $profile (demo or all)" >&2
