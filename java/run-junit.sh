@@ -18,6 +18,8 @@
 # The tests learn where they run from the system properties lumapij.test.bin, lumapij.test.classpath
 # and lumapij.test.runner (this script), so that they can start a child run of their own.
 #
+# Fails too when the JVM warns of a restricted method (Java 24 and later without --enable-native-access).
+#
 # Every test is bounded: one that runs longer than 300 s fails.
 # The last line printed is "java: N passed, N failed", the counts of the launcher's summary.
 
@@ -93,6 +95,14 @@ misuse=$(grep -E '^(WARNING in native method:|WARNING: JNI local refs:|FATAL ERR
 if [ -n "$misuse" ]; then
   echo "run-junit: FAILED: -Xcheck:jni reported JNI misuse:"
   printf '%s\n' "$misuse" | sed 's/^/run-junit:   /'
+  verdict=1
+fi
+# Java 24 and later warn when a library is loaded without native access enabled (JEP 472); the users'
+# programs would print it at every start.
+restricted=$(grep -E '^WARNING: (A restricted method|Restricted methods will be blocked)' "$log")
+if [ -n "$restricted" ]; then
+  echo "run-junit: FAILED: the JVM warned of a restricted method (native access not enabled):"
+  printf '%s\n' "$restricted" | sed 's/^/run-junit:   /'
   verdict=1
 fi
 skipped=$(count skipped)

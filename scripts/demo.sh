@@ -22,6 +22,11 @@ if ! { cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   exit 1
 fi
 jvm_options=()
+# Native access, which Java 24 and later warn of at every start without it (JEP 472); a JVM older than
+# 17 does not know the option, and needs none.
+if java --enable-native-access=ALL-UNNAMED -version >/dev/null 2>&1; then
+  jvm_options+=(--enable-native-access=ALL-UNNAMED)
+fi
 monitor_options=()
 for argument in "$@"; do
   if [ "$argument" = --service-host ]; then

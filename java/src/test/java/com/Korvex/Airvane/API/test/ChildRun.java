@@ -18,6 +18,9 @@ public record ChildRun(String what, int exitStatus, String output) {
     /** The lines with which the JVM reports a JNI misuse under -Xcheck:jni. */
     public static final Pattern JNI_MISUSE =
             Pattern.compile("(?m)^(WARNING in native method:|WARNING: JNI local refs:|FATAL ERROR in native method)");
+    /** The lines with which Java 24 and later warn of a library loaded without native access (JEP 472). */
+    public static final Pattern RESTRICTED_METHOD =
+            Pattern.compile("(?m)^WARNING: (A restricted method|Restricted methods will be blocked)");
 
     /** Starts {@code builder} with its output going to {@code log} and waits for it to end. */
     public static ChildRun run(String what, ProcessBuilder builder, File log, long timeoutSeconds)

@@ -46,6 +46,8 @@ class DemoRunTest {
         ChildRun run = ChildRun.run("the demo", new ProcessBuilder(command).directory(TestLibraries.binFolder()), log,
                 TIMEOUT_SECONDS);
         assertFalse(ChildRun.JNI_MISUSE.matcher(run.output()).find(), run.describe());
+        // No option enables native access here: on Java 24 and later the demo jar's manifest must.
+        assertFalse(ChildRun.RESTRICTED_METHOD.matcher(run.output()).find(), run.describe());
         return run;
     }
 

@@ -54,9 +54,13 @@ class JniCheckHarnessTest {
                 ChildRun.runnerProperty("lumapij.test.bin"), ChildRun.runnerProperty("lumapij.test.classpath"),
                 "--select-class", JniMisuseProbeTest.class.getName());
         builder.environment().put("LUMAPIJ_JNI_PROBE", probe);
-        // The fatal case aborts the VM: keep its error report in the scratch folder and dump no core.
+        // The fatal case aborts the VM: keep its error report in the scratch folder and dump no core. Native
+        // access as this run has it (Java 24 and later warn without it, which the runner counts as a failure).
+        String nativeAccess = java.util.Arrays.stream(System.getenv().getOrDefault("LUMAPIJ_JVM_OPTS", "").split(" "))
+                .filter(option -> option.startsWith("--enable-native-access")).map(option -> option + " ")
+                .collect(java.util.stream.Collectors.joining());
         builder.environment().put("LUMAPIJ_JVM_OPTS",
-                "-XX:-CreateCoredumpOnCrash -XX:ErrorFile=" + folder.resolve("hs_err_%p.log"));
+                nativeAccess + "-XX:-CreateCoredumpOnCrash -XX:ErrorFile=" + folder.resolve("hs_err_%p.log"));
         builder.directory(folder.toFile());
         return ChildRun.run("child run of " + probe, builder, log, CHILD_TIMEOUT_SECONDS);
     }
