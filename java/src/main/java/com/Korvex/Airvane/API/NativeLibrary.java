@@ -50,11 +50,18 @@ final class NativeLibrary {
 
     private static final String location;
     private static final UnsatisfiedLinkError error;
+    /** The place that gave the loaded library, and what each place before it gave: for the self-check. */
+    private static final String chosenPlace;
+    private static final List<String> tried;
+    /** Why the jar's copy did not go to the cache folder, or null. */
+    private static volatile String cacheFailure;
 
     static {
         Attempt attempt = new Attempt(NativePlatform.current());
         attempt.run();
         location = attempt.location;
+        chosenPlace = attempt.chosenPlace;
+        tried = Collections.unmodifiableList(new ArrayList<>(attempt.failures));
         error = attempt.failure();
         if (error != null) {
             logger.log(Level.WARNING, error.getMessage());
@@ -91,6 +98,21 @@ final class NativeLibrary {
         return location;
     }
 
+    /** The place that gave the loaded library ("the jar's copy (...)"), or null when none did. */
+    static String chosenPlace() {
+        return chosenPlace;
+    }
+
+    /** "place: what it gave", one for each place tried that did not give the library. */
+    static List<String> tried() {
+        return tried;
+    }
+
+    /** Why the jar's copy went to another folder than the cache folder, or null when it did not. */
+    static String cacheFailure() {
+        return cacheFailure;
+    }
+
     /**
      * Puts the files that the first jar with a list named {@code listName} for this platform lists into a
      * cache folder of their own (named by their content) and returns them, in the listed order; empty when
@@ -114,6 +136,7 @@ final class NativeLibrary {
     private static Path place(List<LibraryCache.Entry> set) throws IOException {
         LibraryCache.Placed result = LibraryCache.place(LibraryCache.defaultRoot(), set);
         if (result.cacheFailure != null) {
+            cacheFailure = result.cacheFailure;
             logger.log(Level.WARNING, "lumapij's libraries go to " + result.folder + ": " + result.cacheFailure);
         }
         return result.folder;
@@ -161,6 +184,8 @@ final class NativeLibrary {
         int brokenFiles;
         /** Why the loaded library is not the classes' own, or null. */
         String mismatch;
+        /** The place that gave the loaded library. */
+        String chosenPlace;
         /** Whether another class loader of this process holds lumapij already. */
         private boolean otherLoader;
 
@@ -276,6 +301,7 @@ final class NativeLibrary {
                 return true;  // loaded: nothing else can be loaded into this class loader under its name
             }
             location = file;
+            chosenPlace = place;
             loaded = true;
             return true;
         }
