@@ -131,6 +131,21 @@ elseif(TARGET lumapij_java AND TARGET lumapisim)
   else()
     message(STATUS "package_windows_zip_test not run: LUMAPIJ_PLATFORM_BUILDS names no Windows build")
   endif()
+  # The self-check's Windows parts against the release's DLLs, objdump and Wine's reg.exe in a 32-bit and
+  # a 64-bit prefix of this test's own (java/src/test/.../SelfCheckWindowsParts.java).
+  find_program(LUMAPIJ_WINE wine)
+  if(_expected_platforms MATCHES "windows-x86_64" AND LUMAPIJ_WINE)
+    add_test(NAME release_self_check_windows_test
+      COMMAND sh ${CMAKE_SOURCE_DIR}/java/run-junit.sh ${CMAKE_BINARY_DIR}/bin
+              ${CMAKE_BINARY_DIR}/java/lumapij.jar:${CMAKE_BINARY_DIR}/java/test-classes
+              --select-class com.Korvex.Airvane.API.SelfCheckWindowsParts
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(release_self_check_windows_test PROPERTIES TIMEOUT 300
+      FIXTURES_REQUIRED lumapij_release_assembly
+      ENVIRONMENT "LUMAPIJ_JAVA=${LUMAPIJ_JAVA};LUMAPIJ_JUNIT_CONSOLE=${LUMAPIJ_JUNIT_CONSOLE};LUMAPIJ_JVM_OPTS=-Dlumapij.test.release=${_release} -Dlumapij.test.objdump=${LUMAPIJ_OBJDUMP} -Dlumapij.test.wineRun=${CMAKE_SOURCE_DIR}/cmake/wine-run.sh -Dlumapij.test.winePrefixes=${CMAKE_BINARY_DIR}/self-check-wine")
+  else()
+    message(STATUS "release_self_check_windows_test not run: it needs Wine and the win64 build")
+  endif()
   # The release's part of a build folder where nothing is built yet: it builds no test.
   add_test(NAME package_builds_no_test
     COMMAND sh ${_package_tests}/check-release-builds-no-test.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
