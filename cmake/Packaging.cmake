@@ -131,6 +131,10 @@ elseif(TARGET lumapij_java AND TARGET lumapisim)
   else()
     message(STATUS "package_windows_zip_test not run: LUMAPIJ_PLATFORM_BUILDS names no Windows build")
   endif()
+  # Every document of the zip, the Linux archive and the Maven layout points only at what its archive holds.
+  add_test(NAME package_documents_test
+    COMMAND ${LUMAPIJ_JAVA} ${_package_tests}/DocumentCheck.java ${_release})
+  set_tests_properties(package_documents_test PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED lumapij_release_assembly)
   # The self-check's Windows parts against the release's DLLs, objdump and Wine's reg.exe in a 32-bit and
   # a 64-bit prefix of this test's own (java/src/test/.../SelfCheckWindowsParts.java).
   find_program(LUMAPIJ_WINE wine)

@@ -114,7 +114,7 @@ if(LUMAPIJ_MVN)
   # On the release's Maven layout, which the test release_assembly makes (cmake/Packaging.cmake).
   add_test(NAME maven_consumer_test
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/maven-consumer/run.sh ${LUMAPIJ_MVN} ${LUMAPIJ_JAVA}
-            ${CMAKE_BINARY_DIR}/release-test/maven ${_version} ${_project_dir}/README.md)
+            ${CMAKE_BINARY_DIR}/release-test/maven ${_version} ${_project_dir}/cmake/package-readme/linux.md)
   set_tests_properties(maven_consumer_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED lumapij_release_assembly)
 else()
   message(STATUS "maven_consumer_test not run: no mvn (Debian package maven)")

@@ -61,10 +61,24 @@ for artifact in $artifacts; do
 done
 
 # The documents that describe what the packages hold (not the project's tools: fuzzing, benchmarks).
-copy_docs() {  # DEST
+# A document says what only the source tree holds between the lines "<!-- repository -->" and
+# "<!-- /repository -->", which no package takes; a line "<!-- windows: TEXT -->" (or linux:) is TEXT in
+# that package only (package_documents_test checks that each package's documents point at what it holds).
+for_package() {  # KIND (windows, linux) FILE: the file as that package's document
+  awk -v kind="$1" '
+    /^<!-- repository -->$/ { skip = 1; next }
+    /^<!-- \/repository -->$/ { skip = 0; next }
+    skip { next }
+    /^<!-- (windows|linux): .* -->$/ {
+      if (index($0, "<!-- " kind ": ") == 1) { line = substr($0, length(kind) + 8); print substr(line, 1, length(line) - 4) }
+      next
+    }
+    { print }' "$2"
+}
+copy_docs() {  # DEST KIND
   mkdir -p "$1/docs/examples"
   for doc in events.md natives.md threading.md simulation.md scenario-format.md recording.md; do
-    cp "$src/docs/$doc" "$1/docs/"
+    for_package "$2" "$src/docs/$doc" >"$1/docs/$doc"
   done
   cp "$src/docs/examples/"* "$1/docs/examples/"
 }
@@ -75,8 +89,8 @@ mkdir -p "$out/$linux/lib"
 cp "$out/stage/lumapij/$native/$host_platform/"*.so "$out/stage/lumapij-simulation/$native/$host_platform/"*.so \
   "$out/$linux/lib/"
 cp -R "$out/java" "$out/maven" "$out/$linux/"
-cp "$src/README.md" "$out/$linux/"
-copy_docs "$out/$linux"
+for_package linux "$src/cmake/package-readme/linux.md" >"$out/$linux/README.md"
+copy_docs "$out/$linux" linux
 (cd "$out" && cmake -E tar czf "$linux.tar.gz" "$linux")
 rm -rf "$out/$linux"
 
@@ -93,8 +107,8 @@ case " $platforms" in
       rm -rf "$out/$windows/javadoc/$artifact/META-INF"
     done
     cp "$src/cmake/package-readme/example/"* "$out/$windows/example/"
-    cp "$src/cmake/package-readme/windows.md" "$out/$windows/README.md"
-    copy_docs "$out/$windows"
+    for_package windows "$src/cmake/package-readme/windows.md" >"$out/$windows/README.md"
+    copy_docs "$out/$windows" windows
     (cd "$out" && cmake -E tar cf "$windows.zip" --format=zip "$windows")
     rm -rf "$out/$windows"
     ;;

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Follows the README's Maven section as a user on a fresh Debian machine would, offline: saves its
-# settings file, runs its install commands in the release's Maven layout, runs its deploy commands into
-# a repository folder (file://, as a repository manager), and builds the program in this folder with
-# `mvn -s offline-debian.xml package` against both artifacts. Every mvn gets -Dmaven.repo.local of this
-# test's own, as the README says one may, so that nothing goes to the user's ~/.m2. Then runs the program
+# settings file where it says (~/.m2/offline-debian.xml, in a home folder of this test's own), runs its
+# install commands in the release's Maven layout (with no settings file beside them: the README names
+# it by an absolute path), runs its deploy commands into a repository folder (file://, as a repository
+# manager), and builds the program in this folder with `mvn -s ~/.m2/offline-debian.xml package` against
+# both artifacts. Every mvn gets -Dmaven.repo.local of this test's own, as the README says one may, so
+# that nothing goes to the user's ~/.m2. Then runs the program
 # with nothing but the jars from that repository on its class path (no library path, no property
 # naming the library) under -Xcheck:jni: it switches the simulation on and must hear its events.
 # Usage: run.sh MVN JAVA MAVEN_LAYOUT VERSION README
@@ -23,7 +25,10 @@ block() {
     inside { text = text $0 "\n" }
     END { exit found ? 0 : 1 }' "$readme"
 }
-block '<mirrors>' >"$work/offline-debian.xml" || fail "the README's Maven section has no settings file"
+mkdir -p "$work/home/.m2"
+HOME=$work/home
+export HOME
+block '<mirrors>' >"$HOME/.m2/offline-debian.xml" || fail "the README's Maven section has no settings file"
 block 'install:install-file' >"$work/install.sh" || fail "the README's Maven section has no install commands"
 block 'deploy:deploy-file' >"$work/deploy.sh" || fail "the README's Maven section has no deploy commands"
 grep -q "^version=$version\$" "$work/install.sh" || fail "the README's commands are for another version than $version"
@@ -33,10 +38,9 @@ export repo mvn_bin
 mvn() { "$mvn_bin" -B -Dmaven.repo.local="$repo" "$@"; }
 # The README's commands, in the release's Maven layout (a copy, so that nothing is written into it).
 cp -R "$layout" "$work/maven"
-cp "$work/offline-debian.xml" "$work/maven/"
 (cd "$work/maven" && . "$work/install.sh") >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the README's install commands failed"; }
 url=file://$work/remote server=local
-(cd "$work/maven" && mvn() { "$mvn_bin" -B -s offline-debian.xml -Dmaven.repo.local="$repo" "$@"; } && . "$work/deploy.sh") \
+(cd "$work/maven" && mvn() { "$mvn_bin" -B -s "$HOME/.m2/offline-debian.xml" -Dmaven.repo.local="$repo" "$@"; } && . "$work/deploy.sh") \
   >"$work/deploy.log" 2>&1 || { cat "$work/deploy.log"; fail "the README's deploy commands failed"; }
 for artifact in lumapij lumapij-simulation; do
   for file in $artifact-$version.jar $artifact-$version.pom $artifact-$version-sources.jar $artifact-$version-javadoc.jar; do
@@ -47,7 +51,7 @@ done
 
 mkdir "$work/project"
 cp -r "$here/pom.xml" "$here/src" "$work/project/"
-(cd "$work/project" && mvn -s "$work/offline-debian.xml" -Dlumapij.version="$version" package) >"$work/mvn.log" 2>&1 ||
+(cd "$work/project" && mvn -s "$HOME/.m2/offline-debian.xml" -Dlumapij.version="$version" package) >"$work/mvn.log" 2>&1 ||
   { cat "$work/mvn.log"; fail "mvn package failed"; }
 jar=$work/project/target/lumapij-consumer-1.jar
 [ -f "$jar" ] || { cat "$work/mvn.log"; fail "mvn made no $jar"; }
