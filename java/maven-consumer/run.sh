@@ -39,6 +39,11 @@ mvn() { "$mvn_bin" -B -Dmaven.repo.local="$repo" "$@"; }
 # The README's commands, in the release's Maven layout (a copy, so that nothing is written into it).
 cp -R "$layout" "$work/maven"
 (cd "$work/maven" && . "$work/install.sh") >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the README's install commands failed"; }
+# The README's settings keep Maven from checking the checksums that Debian's folder does not have.
+if grep -q "Checksum validation failed" "$work/install.log"; then
+  cat "$work/install.log"
+  fail "the README's settings leave the checksum warnings of /usr/share/maven-repo"
+fi
 url=file://$work/remote server=local
 (cd "$work/maven" && mvn() { "$mvn_bin" -B -s "$HOME/.m2/offline-debian.xml" -Dmaven.repo.local="$repo" "$@"; } && . "$work/deploy.sh") \
   >"$work/deploy.log" 2>&1 || { cat "$work/deploy.log"; fail "the README's deploy commands failed"; }
