@@ -50,6 +50,12 @@ public final class SelfCheck {
         this.out = out;
     }
 
+    /**
+     * Prints the report to standard output and exits with the status of its outcome.
+     *
+     * @param arguments {@code --no-session}, {@code --help}
+     * @throws UnsupportedEncodingException never: every JVM has UTF-8
+     */
     public static void main(String[] arguments) throws UnsupportedEncodingException {
         PrintStream out = new PrintStream(System.out, true, "UTF-8");
         System.exit(run(arguments, out).status);

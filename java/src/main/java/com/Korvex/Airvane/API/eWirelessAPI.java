@@ -74,6 +74,13 @@ import java.util.logging.Level;
  * and every native throws
  * {@link UnsatisfiedLinkError}; {@link #libraryError} says which places were tried and why each failed,
  * and {@link #requireLibrary} stops a program that needs it.
+ *
+ * <p>Native access. Loading the library is a restricted method from Java 24 on, which warns at every start
+ * unless native access is enabled: start {@code java} with {@code --enable-native-access=ALL-UNNAMED} when
+ * the jar is on the class path, {@code --enable-native-access=com.Korvex.Airvane.API} on the module path,
+ * or give an executable jar the manifest attribute {@code Enable-Native-Access: ALL-UNNAMED}. Java 8 to 23
+ * need nothing. {@code java -jar lumapij.jar} runs a self-check of this machine (the library, the service,
+ * the registry) whose output a support request can carry.
  */
 public class eWirelessAPI implements AutoCloseable {
     static {
