@@ -305,6 +305,9 @@ public final class SelfCheck {
         int opened = api.eOpenApi();
         out.println("eOpenApi: " + opened + " (" + eStatus.describe(opened) + ")");
         if (ServiceHost.active()) {
+            if (opened == eStatus.SERVICE_HOST_ENDED) {
+                awaitEnding();
+            }
             long pid = ServiceHost.processId();
             out.println("  service host: " + (pid != 0 ? "process " + pid : "none running")
                     + (ServiceHost.lastExitCode() != Integer.MIN_VALUE ? "; the last ended with exit code "
@@ -316,6 +319,19 @@ public final class SelfCheck {
         int closed = api.eCloseApi();
         out.println("eCloseApi: " + closed + " (" + eStatus.describe(closed) + ")");
         return closed == eStatus.SUCCESS ? Outcome.OK : Outcome.CLOSE_FAILED;
+    }
+
+    /** The proxy tells a host's end from a thread of its own: give it a few seconds to arrive. */
+    private static void awaitEnding() {
+        long deadline = System.nanoTime() + 5_000_000_000L;
+        while (ServiceHost.endings() == 0 && System.nanoTime() < deadline) {
+            try {
+                Thread.sleep(20);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+                return;
+            }
+        }
     }
 
     private static String property(String name) {

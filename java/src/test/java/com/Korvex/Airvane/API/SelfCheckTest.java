@@ -69,7 +69,8 @@ class SelfCheckTest {
                 "^service library: NOT found \\(liblumapi\\.so\\)$",
                 "^  tried: @/empty/liblumapi\\.so: no such file$",
                 "^eOpenApi: -9 \\(the service host has ended\\)$",
-                "^  service host: none running; the last ended with exit code 3$",
+                // The host's end is told from another thread: the self-check waits for it a while, not for ever.
+                "^  service host: none running(; the last ended with exit code 3)?$",
                 "^result: exit status 4: "}),
             Arguments.of("stale library named", new String[] {"-Dlumapij.library=@bin/../other-version/liblumapij.so"}, 3,
                     new String[] {

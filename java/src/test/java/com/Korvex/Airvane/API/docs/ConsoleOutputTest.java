@@ -19,7 +19,7 @@ import org.junit.jupiter.params.provider.MethodSource;
 /**
  * Neither the bridge's native code nor the API's Java classes write to stdout or stderr: what they have to
  * say goes to the trace library or to java.util.logging. Only the handler that exists to print
- * (eListenerErrorHandler.PRINT_TO_STDERR) may.
+ * (eListenerErrorHandler.PRINT_TO_STDERR) and the self-check (SelfCheck, java -jar lumapij.jar) may.
  */
 class ConsoleOutputTest {
     private static Path projectDir() {
@@ -35,7 +35,8 @@ class ConsoleOutputTest {
         return Stream.of(
                 Arguments.of("src", List.of(".cpp", ".h"), nativeOutput, List.of()),
                 Arguments.of("java/src/main/java", List.of(".java"), javaOutput,
-                        List.of("com/Korvex/Airvane/API/eListenerErrorHandler.java")));
+                        List.of("com/Korvex/Airvane/API/eListenerErrorHandler.java",
+                                "com/Korvex/Airvane/API/SelfCheck.java")));
     }
 
     @ParameterizedTest(name = "{0}")
