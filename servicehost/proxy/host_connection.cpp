@@ -1,5 +1,6 @@
 #include "host_connection.h"
 
+#include "channel/control_operations.h"
 #include "channel/message.h"
 #include "channel/operation_codec.h"
 #include "events/event_span.h"
@@ -13,7 +14,36 @@ namespace {
 
 constexpr size_t kMaxReasonBytes = 1u << 14;
 
+long long MillisecondsSinceEpoch() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
+
+std::string HostConnection::Program() {
+  return JoinPath(ModuleFolder(reinterpret_cast<const void*>(&HostConnection::Get)), HostProgramFileName());
+}
+
+std::chrono::steady_clock::time_point HostConnection::Deadline() const {
+  const unsigned int ms = timeoutMs_.load();
+  if (ms == 0) return std::chrono::steady_clock::time_point::max();
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+}
+
+void HostConnection::Abandon(const std::shared_ptr<Host>& host, const std::string& reason) {
+  if (host->ended) return;
+  host->abandoned = reason;
+  host->ended = true;
+  for (auto& entry : host->pending) entry.second->ended = true;
+  endReason_ = reason;
+  exitCode_ = -1;
+  SetRelayedTraceLevel(0);
+  changed_.notify_all();
+  // The reader then sees the channel end and reports the exit code.
+  host->process->Kill();
+  host->stream->CloseWriting();
+}
 
 HostConnection& HostConnection::Get() {
   // Never destroyed: a host's reader thread may still run while the process exits.
@@ -21,18 +51,30 @@ HostConnection& HostConnection::Get() {
   return *connection;
 }
 
-std::shared_ptr<HostConnection::Host> HostConnection::Acquire() {
+namespace {
+
+int EndedStatus(bool noServiceLibrary) {
+  return noServiceLibrary ? BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND : BRIDGE_STATUS_SERVICE_HOST_ENDED;
+}
+
+}  // namespace
+
+std::shared_ptr<HostConnection::Host> HostConnection::Acquire(int* status) {
   std::lock_guard<std::mutex> start(startMutex_);
   std::string folder;
+  *status = BRIDGE_STATUS_SERVICE_HOST_ENDED;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (host_) return host_->ended ? nullptr : host_;
+    if (host_) {
+      if (!host_->ended) return host_;
+      *status = EndedStatus(host_->noServiceLibrary);
+      return nullptr;
+    }
     folder = serviceFolderSet_ ? serviceFolder_ : EnvironmentValue(LUMAPIHOST_SERVICE_FOLDER_VARIABLE);
   }
   // The host's reader thread runs the proxy's code: the proxy stays loaded as long as the process.
   PinModule(reinterpret_cast<const void*>(&HostConnection::Get));
-  const std::string program = JoinPath(ModuleFolder(reinterpret_cast<const void*>(&HostConnection::Get)),
-                                       HostProgramFileName());
+  const std::string program = Program();
   auto host = std::make_shared<Host>();
   std::vector<std::string> arguments;
   if (!folder.empty()) arguments = {"--service-folder", folder};
@@ -41,6 +83,7 @@ std::shared_ptr<HostConnection::Host> HostConnection::Acquire() {
     error = "the service host " + program + " was not found";
   } else if (StartHostProcess(program, arguments, &host->process, &host->stream, &error)) {
     host->sender = std::make_unique<FrameSender>(host->stream.get());
+    host->startTime = MillisecondsSinceEpoch();
   }
   std::unique_lock<std::mutex> lock(mutex_);
   host_ = host;
@@ -55,37 +98,46 @@ std::shared_ptr<HostConnection::Host> HostConnection::Acquire() {
     return nullptr;
   }
   std::thread([this, host] { Read(host); }).detach();
-  changed_.wait(lock, [&] { return host->greeted || host->ended; });
-  return host->ended ? nullptr : host;
+  const auto deadline = Deadline();
+  if (!changed_.wait_until(lock, deadline, [&] { return host->greeted || host->ended; })) {
+    Abandon(host, "the service host did not say hello within " + std::to_string(timeoutMs_.load()) + " ms");
+  }
+  if (!host->ended) return host;
+  *status = EndedStatus(host->noServiceLibrary);
+  return nullptr;
 }
 
-bool HostConnection::Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload,
-                              std::vector<uint8_t>* reply) {
-  const std::shared_ptr<Host> host = Acquire();
-  if (!host) return false;
+int HostConnection::Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload,
+                             std::vector<uint8_t>* reply) {
+  int status = 0;
+  const std::shared_ptr<Host> host = Acquire(&status);
+  if (!host) return status;
   Pending pending;
   uint32_t id;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (host->ended) return false;
+    if (host->ended) return EndedStatus(host->noServiceLibrary);
     id = ++nextCallId_;
     host->pending[id] = &pending;
   }
   // A failed send means the host is gone; its reader then ends every call in flight, this one included.
   host->sender->Send(kind, code, id, payload);
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return pending.done || pending.ended; });
+  if (!changed_.wait_until(lock, Deadline(), [&] { return pending.done || pending.ended; })) {
+    Abandon(host, "the service host did not answer within " + std::to_string(timeoutMs_.load()) + " ms");
+  }
   host->pending.erase(id);
-  if (!pending.done) return false;
+  if (!pending.done) return EndedStatus(host->noServiceLibrary);
   *reply = std::move(pending.reply);
-  return true;
+  return 0;
 }
 
 int HostConnection::Call(const OperationRow& row, const uintptr_t* args) {
   MessageWriter request;
   if (!EncodeRequest(row, args, &request)) return BRIDGE_STATUS_NO_MEMORY;
   std::vector<uint8_t> reply;
-  if (!Exchange(FRAME_REQUEST, row.code, request.bytes(), &reply)) return BRIDGE_STATUS_SERVICE_HOST_ENDED;
+  const int ended = Exchange(FRAME_REQUEST, row.code, request.bytes(), &reply);
+  if (ended != 0) return ended;
   int status = 0;
   if (!DecodeReply(row, args, reply, &status)) {
     // The host broke the channel's rules: it is ended, and this call with it.
@@ -145,7 +197,7 @@ bool HostConnection::PostToWindow(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 int HostConnection::Control(uint16_t code, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
-  return Exchange(FRAME_CONTROL, code, request, reply) ? 0 : -1;
+  return Exchange(FRAME_CONTROL, code, request, reply) == 0 ? 0 : -1;
 }
 
 bool HostConnection::Trace(const std::string& component, const std::string& text) {
@@ -200,12 +252,14 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
     const FrameHeader& header = frame.header;
     if (header.kind == FRAME_HELLO) {
       MessageReader in(frame.payload);
-      const int32_t loaded = in.I32();
+      const int32_t state = in.I32();
       std::string text;
       in.Text(&text, kMaxReasonBytes);
-      if (!in.ok() || !loaded) {
+      if (!in.ok() || state != HELLO_SERVING) {
         reason = in.ok() ? text : "the service host's hello was malformed";
         broken = !in.ok();
+        std::lock_guard<std::mutex> lock(mutex_);
+        host->noServiceLibrary = in.ok() && state == HELLO_NO_SERVICE_LIBRARY;
         break;
       }
       std::lock_guard<std::mutex> lock(mutex_);
@@ -255,7 +309,12 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
   }
   if (broken) host->process->Kill();
   host->stream->CloseWriting();
-  Ended(host, reason);
+  std::string abandoned;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    abandoned = host->abandoned;
+  }
+  Ended(host, abandoned.empty() ? reason : abandoned);
 }
 
 void HostConnection::Ended(const std::shared_ptr<Host>& host, const std::string& reason) {
@@ -280,6 +339,23 @@ void HostConnection::Ended(const std::shared_ptr<Host>& host, const std::string&
     context = endedContext_;
   }
   if (callback != nullptr) callback(code, reason.c_str(), context);
+}
+
+int HostConnection::Ping(long long* microseconds) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<uint8_t> reply;
+  const int ended = Exchange(FRAME_CONTROL, CONTROL_PING, {}, &reply);
+  if (ended != 0) return ended;
+  if (microseconds != nullptr) {
+    *microseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  }
+  return STATUS_SUCCESS;
+}
+
+long long HostConnection::StartTime() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return host_ && !host_->ended ? host_->startTime : 0;
 }
 
 int HostConnection::State() {

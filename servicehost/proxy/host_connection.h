@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -46,6 +47,14 @@ class HostConnection {
   // the line dropped, when no host runs or it is gone.
   bool Trace(const std::string& component, const std::string& text);
 
+  // One round trip to the host (starting one): 0 with its time, or -9 / -10.
+  int Ping(long long* microseconds);
+  void SetTimeout(unsigned int milliseconds) { timeoutMs_.store(milliseconds); }
+  unsigned int Timeout() const { return timeoutMs_.load(); }
+  // The host program this proxy starts: lumapihost in the proxy's own folder.
+  static std::string Program();
+  long long StartTime();
+
   int State();
   unsigned long ProcessId();
   int ExitCode();
@@ -69,18 +78,26 @@ class HostConnection {
     std::unique_ptr<ByteStream> stream;
     std::unique_ptr<FrameSender> sender;
     std::map<uint32_t, Pending*> pending;
+    long long startTime = 0;  // ms since the epoch
     bool greeted = false;
     bool ended = false;
+    bool noServiceLibrary = false;  // its hello said so
+    std::string abandoned;  // why the proxy gave the host up (a deadline), when it did
   };
 
-  // The running host, starting one when none is; null when the current one has ended.
-  std::shared_ptr<Host> Acquire();
-  // Sends one frame and waits for the frame answering it; false when the host ended first.
-  bool Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply);
+  // The running host, starting one when none is; null with the status of every call when the current
+  // one has ended (-9, or -10 for a host that found no service library).
+  std::shared_ptr<Host> Acquire(int* status);
+  // Sends one frame and waits for the frame answering it: 0, or the status when the host ended first.
+  int Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply);
   void Read(std::shared_ptr<Host> host);
   // False when the event frame breaks the rules.
   bool Deliver(const Frame& frame);
   void Ended(const std::shared_ptr<Host>& host, const std::string& reason);
+  // Gives the host up (a wait ran out): every waiting call is freed, the host killed. Called with mutex_
+  // held.
+  void Abandon(const std::shared_ptr<Host>& host, const std::string& reason);
+  std::chrono::steady_clock::time_point Deadline() const;
 
   std::mutex startMutex_;  // one start at a time; held while a start waits for the host's hello
   std::mutex mutex_;       // everything below
@@ -95,6 +112,7 @@ class HostConnection {
   lumapihost_ended_callback endedCallback_ = nullptr;
   void* endedContext_ = nullptr;
 
+  std::atomic<unsigned int> timeoutMs_{LUMAPIHOST_DEFAULT_TIMEOUT_MS};
   std::atomic<HWND> window_{nullptr};
   RecordCopies copies_;
 };

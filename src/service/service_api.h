@@ -31,6 +31,8 @@ enum BridgeStatus : int {
   BRIDGE_STATUS_NO_MEMORY = -7,            // no room for the session (its global reference, its record)
   BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT = -8,  // a session is open for another eWirelessAPI object
   BRIDGE_STATUS_SERVICE_HOST_ENDED = -9,   // the service host has ended (the service runs in a process of its own)
+  BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND = -10,  // the service host found no service library
+  BRIDGE_STATUS_TEXT_TOO_LONG = -11,       // a text is too long for the service host's channel
 };
 
 // Six counters of one interface, filled by eGetStatistics.
