@@ -305,7 +305,7 @@ public final class SelfCheck {
         int opened = api.eOpenApi();
         out.println("eOpenApi: " + opened + " (" + eStatus.describe(opened) + ")");
         if (ServiceHost.active()) {
-            if (opened == eStatus.SERVICE_HOST_ENDED) {
+            if (opened == eStatus.SERVICE_HOST_ENDED || opened == eStatus.SERVICE_LIBRARY_NOT_FOUND) {
                 awaitEnding();
             }
             long pid = ServiceHost.processId();
@@ -314,7 +314,8 @@ public final class SelfCheck {
                             + ServiceHost.lastExitCode() : ""));
         }
         if (opened != eStatus.SUCCESS) {
-            return opened == eStatus.SERVICE_HOST_ENDED ? Outcome.SERVICE_HOST_ENDED : Outcome.OPEN_FAILED;
+            return opened == eStatus.SERVICE_HOST_ENDED || opened == eStatus.SERVICE_LIBRARY_NOT_FOUND
+                    ? Outcome.SERVICE_HOST_ENDED : Outcome.OPEN_FAILED;
         }
         int closed = api.eCloseApi();
         out.println("eCloseApi: " + closed + " (" + eStatus.describe(closed) + ")");

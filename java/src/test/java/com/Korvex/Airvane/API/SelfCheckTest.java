@@ -68,7 +68,7 @@ class SelfCheckTest {
                     "-Dlumapij.serviceLibrary=@/empty"}, 4, new String[] {
                 "^service library: NOT found \\(liblumapi\\.so\\)$",
                 "^  tried: @/empty/liblumapi\\.so: no such file$",
-                "^eOpenApi: -9 \\(the service host has ended\\)$",
+                "^eOpenApi: -10 \\(the service host found no service library\\)$",
                 // The host's end is told from another thread: the self-check waits for it a while, not for ever.
                 "^  service host: none running(; the last ended with exit code 3)?$",
                 "^result: exit status 4: "}),
