@@ -195,8 +195,16 @@ public final class SelfCheck {
         // The host's loader runs 32-bit on Windows; a 32-bit JVM's loader too.
         boolean program32 = platform.windows && (hostLoads || platform.id.equals("windows-x86"));
         boolean windows64 = System.getenv("ProgramFiles(x86)") != null;
-        List<File> folders = ServiceLibrarySearch.folders(platform.windows, program32 && windows64, serviceFolder,
-                bridgeFolder, System.getenv());
+        List<File> first = new java.util.ArrayList<>();
+        if (bridgeFolder != null) {
+            first.add(bridgeFolder);
+        }
+        if (platform.windows && !hostLoads) {
+            first.add(new File(property("java.home"), "bin"));
+        }
+        // lumapij.serviceLibrary is the host's; in this process Windows' own search applies.
+        List<File> folders = ServiceLibrarySearch.folders(platform.windows, program32 && windows64,
+                hostLoads ? serviceFolder : null, first, System.getenv());
         String fileName = platform.windows ? "lumapi.dll" : System.mapLibraryName(ServiceHost.SERVICE_LIBRARY);
         List<ServiceLibrarySearch.Place> places = ServiceLibrarySearch.search(folders, fileName);
         ServiceLibrarySearch.Place last = places.isEmpty() ? null : places.get(places.size() - 1);
@@ -204,7 +212,7 @@ public final class SelfCheck {
             LibraryFile library = last.library;
             List<String> missing = ServiceLibrarySearch.missing(library);
             out.println("service library: " + last.file + " (" + library.bits + "-bit " + library.machine + ")"
-                    + (serviceFolder != null ? ", in the folder that " + ServiceHost.SERVICE_LIBRARY_PROPERTY + " names"
+                    + (hostLoads && serviceFolder != null ? ", in the folder that " + ServiceHost.SERVICE_LIBRARY_PROPERTY + " names"
                             : ""));
             out.println("  exports " + (ServiceLibrarySearch.OPERATIONS.size() - missing.size()) + " of "
                     + ServiceLibrarySearch.OPERATIONS.size() + " operations"

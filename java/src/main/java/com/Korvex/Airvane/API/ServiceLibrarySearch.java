@@ -51,19 +51,18 @@ final class ServiceLibrarySearch {
      * The folders looked in, in order: the one folder {@code serviceFolder} when given (the property
      * lumapij.serviceLibrary: the only place then); else, on Windows, the system folder (for a 32-bit
      * program on 64-bit Windows: SysWOW64), the Windows folder and the PATH entries; elsewhere the
-     * LD_LIBRARY_PATH entries. {@code firstFolder}, when not null, comes before them: the folder of the
-     * loaded bridge, where the development builds and the jar's copy keep a service library.
+     * LD_LIBRARY_PATH entries. {@code firstFolders} come before them: the folder of the loaded bridge,
+     * where the development builds and the jar's copy keep a service library, and for the JVM's own process
+     * on Windows the Java program's folder, which Windows searches first.
      */
-    static List<File> folders(boolean windows, boolean program32OnWindows64, String serviceFolder, File firstFolder,
-            Map<String, String> environment) {
+    static List<File> folders(boolean windows, boolean program32OnWindows64, String serviceFolder,
+            List<File> firstFolders, Map<String, String> environment) {
         Set<File> folders = new LinkedHashSet<>();
         if (serviceFolder != null && !serviceFolder.isEmpty()) {
             folders.add(new File(serviceFolder));
             return new ArrayList<>(folders);
         }
-        if (firstFolder != null) {
-            folders.add(firstFolder);
-        }
+        folders.addAll(firstFolders);
         if (windows) {
             String root = environment.get("SystemRoot");
             if (root == null) {
