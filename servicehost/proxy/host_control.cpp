@@ -55,4 +55,8 @@ int lumapihost_control(int code, const void* request, int length, void* reply, i
   return static_cast<int>(answer.size());
 }
 
+// The bridge's question (service_api.h's SERVICE_SESSION_ENDED_NAME): has the host that held the open
+// session ended?
+int lumapij_session_ended(void) { return HostConnection::Get().SessionEnded() ? 1 : 0; }
+
 }  // extern "C"

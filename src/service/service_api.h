@@ -101,5 +101,11 @@ int WINAPI eGetInterfaceNames(const WCHAR* first, WCHAR* buffer, int capacity);
 typedef int(WINAPI* GetNetworkCapabilitiesFn)(int handle);
 #define SERVICE_LIBRARY_NAME "lumapi.dll"
 #define GET_NETWORK_CAPABILITIES_NAME "eGetNetworkCapabilities"
+// A service library that may lose the session it held by itself (the service host's proxy, whose host
+// can end) exports this: nonzero once the open session is lost, until eCloseApi. The bridge's eOpenApi
+// then answers every object with BRIDGE_STATUS_SERVICE_HOST_ENDED, as the service answers every other
+// call. A library without it never loses its session.
+typedef int (*SessionEndedFn)(void);
+#define SERVICE_SESSION_ENDED_NAME "lumapij_session_ended"
 
 #endif  // LUMAPIJ_SERVICE_API_H
