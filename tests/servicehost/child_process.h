@@ -15,6 +15,7 @@ class ChildProcess {
   virtual bool KillAndWait() = 0;
 };
 
+// Started as a Java ProcessBuilder starts a program: it inherits every inheritable handle or descriptor.
 std::unique_ptr<ChildProcess> StartChild(const std::string& program, const std::vector<std::string>& arguments);
 bool StopProcess(unsigned long processId);
 // False once the process has ended (a zombie has ended).

@@ -1,6 +1,7 @@
 // A program that loads the proxy, starts a host with the stand-in service (the folder above its own)
 // and writes the host's process id into the file its argument names, then waits to be killed: the
-// process whose end the host must not outlive (host_lifetime_test.cpp).
+// process whose end the host must not outlive (host_lifetime_test.cpp). With --sleep it only lives a
+// minute: another program started beside the proxy, inheriting what it can.
 #include <stdio.h>
 
 #include <chrono>
@@ -13,6 +14,10 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
+  if (std::string(argv[1]) == "--sleep") {
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    return 0;
+  }
   const std::string folder = servicehost::JoinPath(servicehost::ProgramFolder(), "..");
   lumapihost_set_service_folder(folder.c_str());
   if (eGetSignalQuality(1) == BRIDGE_STATUS_SERVICE_HOST_ENDED) return 3;
