@@ -2,10 +2,11 @@
 //
 //   lumapihost [--service-folder FOLDER] --channel ARGUMENTS...
 //
-// The channel's arguments are the platform's (a descriptor on POSIX, two pipe handles on Windows); the
-// host ends when the channel ends, so it never outlives the process that started it.
+// The channel's arguments are the platform's (a descriptor and the starter's process id on POSIX; on
+// Windows the pipe handles arrive in a message to the main thread). The host ends when the channel
+// ends, and with the process that started it (a parent-death signal on POSIX, the proxy's job object on
+// Windows), so it never outlives that process, stuck or not.
 #include <stdio.h>
-#include <string.h>
 
 #include <cstdlib>
 #include <string>
@@ -13,20 +14,23 @@
 
 #include "host_server.h"
 #include "platform/byte_stream.h"
+#include "platform/host_guard.h"
 
 int main(int argc, char** argv) {
+  servicehost::GuardHostProcess();
+  const std::vector<std::string> arguments = servicehost::HostArguments(argc, argv);
   std::string serviceFolder;
   std::vector<std::string> channel;
   bool haveChannel = false;
-  for (int i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--service-folder") == 0 && i + 1 < argc) {
-      serviceFolder = argv[++i];
-    } else if (strcmp(argv[i], "--channel") == 0) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--service-folder" && i + 1 < arguments.size()) {
+      serviceFolder = arguments[++i];
+    } else if (arguments[i] == "--channel") {
       haveChannel = true;
-      channel.assign(argv + i + 1, argv + argc);
+      channel.assign(arguments.begin() + static_cast<long>(i) + 1, arguments.end());
       break;
     } else {
-      fprintf(stderr, "lumapihost: unknown argument %s\n", argv[i]);
+      fprintf(stderr, "lumapihost: unknown argument %s\n", arguments[i].c_str());
       return servicehost::HOST_EXIT_BAD_COMMAND_LINE;
     }
   }

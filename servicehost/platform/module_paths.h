@@ -1,4 +1,4 @@
-// Files and folders as the platform names them: where a module lies, the names of the service library
+// Files and folders as the platform names them (UTF-8 on every platform): where a module lies, the names of the service library
 // and of the host program, the folders a service library is looked for in, loading one by full path.
 #ifndef SERVICEHOST_PLATFORM_MODULE_PATHS_H
 #define SERVICEHOST_PLATFORM_MODULE_PATHS_H
@@ -24,8 +24,8 @@ const char* ServiceLibraryFileName();  // lumapi.dll, liblumapi.so
 const char* HostProgramFileName();     // lumapihost.exe, lumapihost
 
 // The folders where the platform would find the service library for a program, in order, except the
-// program's own folder: on Windows the system folder, the Windows folder and the PATH entries; on
-// POSIX the LD_LIBRARY_PATH entries.
+// program's own folder: on Windows the system folder, the Windows folder and the absolute PATH entries; on
+// POSIX the absolute LD_LIBRARY_PATH entries.
 std::vector<std::string> ServiceLibraryFolders();
 
 // Loads the library at `path` (its own dependencies found beside it); null with `error` on failure.

@@ -37,11 +37,19 @@ bool SocketStream::WriteAll(const void* bytes, size_t length) {
 void SocketStream::CloseWriting() { shutdown(fd_, SHUT_WR); }
 
 std::unique_ptr<ByteStream> OpenInheritedChannel(const std::vector<std::string>& arguments, std::string* error) {
-  if (arguments.size() != 1) {
-    *error = "--channel needs one descriptor";
+  if (arguments.size() != 2) {
+    *error = "--channel needs a descriptor and the starting process's id";
     return nullptr;
   }
+  // The parent-death signal is set (host_main.cpp) before this check: a starter that ended before it
+  // was set is seen here, one that ends after it sends the signal.
   char* end = nullptr;
+  const long starter = strtol(arguments[1].c_str(), &end, 10);
+  if (end == arguments[1].c_str() || *end != 0 || starter <= 1 || getppid() != static_cast<pid_t>(starter)) {
+    *error = "the process that started it (" + arguments[1] + ") has ended";
+    return nullptr;
+  }
+  end = nullptr;
   const long fd = strtol(arguments[0].c_str(), &end, 10);
   int type = 0;
   socklen_t size = sizeof type;

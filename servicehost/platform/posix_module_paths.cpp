@@ -63,7 +63,8 @@ std::vector<std::string> ServiceLibraryFolders() {
   while (start <= list.size()) {
     const size_t colon = list.find(':', start);
     const std::string entry = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (!entry.empty()) folders.push_back(entry);
+    // Only absolute entries: an empty or relative one names the current folder or one below it.
+    if (!entry.empty() && entry[0] == '/') folders.push_back(entry);
     if (colon == std::string::npos) break;
     start = colon + 1;
   }

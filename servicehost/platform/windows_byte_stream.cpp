@@ -4,6 +4,13 @@
 
 namespace servicehost {
 
+namespace {
+
+// The proxy posts the channel as soon as the host's queue exists; this bounds only a broken start.
+constexpr ULONGLONG kChannelWaitMs = 60000;
+
+}  // namespace
+
 PipeStream::~PipeStream() {
   if (read_ != nullptr) CloseHandle(read_);
   CloseWriting();
@@ -39,22 +46,32 @@ void PipeStream::CloseWriting() {
 }
 
 std::unique_ptr<ByteStream> OpenInheritedChannel(const std::vector<std::string>& arguments, std::string* error) {
-  if (arguments.size() != 2) {
-    *error = "--channel needs two pipe handles";
+  if (arguments.size() != 1 || arguments[0] != kChannelByMessage) {
+    *error = std::string("--channel needs the word ") + kChannelByMessage;
     return nullptr;
   }
-  HANDLE handles[2];
-  for (int i = 0; i < 2; ++i) {
-    char* end = nullptr;
-    const unsigned long long value = strtoull(arguments[i].c_str(), &end, 10);
-    DWORD flags = 0;
-    handles[i] = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value));
-    if (end == arguments[i].c_str() || *end != 0 || !GetHandleInformation(handles[i], &flags)) {
-      *error = "--channel " + arguments[i] + " names no handle";
+  // The first call of a message function makes this thread's queue; the proxy posts once it exists.
+  MSG message{};
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  const ULONGLONG end = GetTickCount64() + kChannelWaitMs;
+  for (;;) {
+    if (PeekMessageW(&message, reinterpret_cast<HWND>(-1), kChannelMessage, kChannelMessage, PM_REMOVE)) break;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) {
+      *error = "no channel arrived";
+      return nullptr;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_POSTMESSAGE);
+  }
+  HANDLE handles[2] = {reinterpret_cast<HANDLE>(message.wParam), reinterpret_cast<HANDLE>(message.lParam)};
+  for (HANDLE handle : handles) {
+    // A message any process could post names handles of this process: only pipes are taken.
+    if (GetFileType(handle) != FILE_TYPE_PIPE) {
+      *error = "the channel's message names no pipe";
       return nullptr;
     }
     // Nothing this process starts inherits the channel.
-    SetHandleInformation(handles[i], HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
   }
   return std::make_unique<PipeStream>(handles[0], handles[1]);
 }

@@ -25,6 +25,13 @@ class PipeStream : public ByteStream {
   HANDLE write_;
 };
 
+// The message that hands the host its two channel ends (wParam: the read end, lParam: the write end),
+// posted to the main thread of a host started with no handle inherited: the ends are duplicated into it,
+// so no other process's start can inherit them, and the host takes them only if both are pipes.
+constexpr UINT kChannelMessage = WM_APP + 0x148;
+// The channel's argument that says the ends come in that message.
+constexpr const char* kChannelByMessage = "message";
+
 }  // namespace servicehost
 
 #endif  // SERVICEHOST_PLATFORM_WINDOWS_CHANNEL_H

@@ -10,7 +10,9 @@
 //   wrong-code    answers each request with a reply of another operation's code
 //   wrong-id      answers each request with a reply to a call id that was never used
 //   post-and-die  at eOpenApi posts one event record (NetworkInRange) and ends with exit code 7
-//   answer        answers every request with status 0 and the ping, as a host that works
+//   answer        answers every request with status 0 and the ping, as a host that works, and the
+//                 simulation's switch lumapi_sim_on_file as accepted; lumapi_sim_running says 1 when
+//                 that switch was the first frame after the hello, 2 when it came later, 0 when never
 //
 // Any other word: the host says it found no service library there, and ends with exit code 3.
 #include <stdio.h>
@@ -96,13 +98,29 @@ int Serve(ByteStream* stream, const std::string& mode) {
       }
     }).detach();
   }
+  size_t frames = 0;
+  int32_t switched = 0;
   for (;;) {
     Frame frame;
     if (receiver.Receive(&frame) != FrameReceiver::Result::FRAME) return 0;
     const FrameHeader& header = frame.header;
     if (mode == "mute" || mode == "flood") continue;
+    const bool first = frames++ == 0;
     if (header.kind == FRAME_CONTROL) {
-      if (header.code == CONTROL_PING) sender.Send(FRAME_CONTROL_REPLY, CONTROL_PING, header.callId, {});
+      MessageWriter reply;
+      if (header.code == CONTROL_SIM_ON_FILE) {
+        switched = switched != 0 ? switched : (first ? 1 : 2);
+        reply.I32(1);  // available
+        reply.I32(1);  // accepted
+        reply.I32(0);
+        reply.Text("");
+      } else if (header.code == CONTROL_SIM_RUNNING) {
+        reply.I32(1);
+        reply.I32(switched);
+      } else if (header.code != CONTROL_PING) {
+        reply.I32(0);  // not available
+      }
+      sender.Send(FRAME_CONTROL_REPLY, header.code, header.callId, reply.bytes());
       continue;
     }
     if (header.kind != FRAME_REQUEST) continue;

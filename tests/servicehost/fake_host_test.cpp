@@ -189,6 +189,27 @@ TEST_F(FakeHost, AHostThatWorksCarriesTextsBeyond65536UnitsAndRefusesOnlyWhatNoF
   ASSERT_TRUE(KillProcess(lumapihost_process_id()));
 }
 
+// The simulation the program chose holds for every host: the proxy makes the last switch again to a
+// new host right after its hello, before any other call. (A run of its own: from then on every host of
+// the process gets the switch first, which the hosts above that answer nothing would not answer.)
+class FakeHostSimulation : public FakeHost {};
+
+TEST_F(FakeHostSimulation, TheLastSwitchIsMadeToEveryNewHostFirst) {
+  Use("answer");
+  ASSERT_EQ(0, lumapihost_ping(nullptr)) << EndReason();
+  lumapi_sim_error error{};
+  ASSERT_EQ(1, lumapi_sim_on_file(7, "scenario.txt", &error)) << error.message;
+  EXPECT_EQ(2, lumapi_sim_running()) << "the switch came after the ping";
+  const size_t ends = EndedHosts::Get().Count();
+  ASSERT_TRUE(KillProcess(lumapihost_process_id()));
+  ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() == ends + 1; }));
+  eCloseApi();
+  EXPECT_EQ(0, WithinWatchdog([] { return eGetBatteryMode(1); })) << EndReason();
+  EXPECT_EQ(1, lumapi_sim_running()) << "the new host heard the switch before any other call";
+  endsBefore_ = ends + 1;
+  ASSERT_TRUE(KillProcess(lumapihost_process_id()));
+}
+
 // The bridge, driven as Java drives it (the fake virtual machine), against a host that posts an event
 // while it opens and then dies: the open returns -9, and the opener, which holds a lock its listener
 // takes (docs/threading.md allows that), is not deadlocked by the refused session's thread.

@@ -19,7 +19,7 @@ using namespace servicehost_test;
 constexpr char kServiceHostClass[] = "com/Korvex/Airvane/API/ServiceHost";
 constexpr char kEnded[] = "ended";
 using OnLoad = jint(JNICALL*)(JavaVM*, void*);
-using Start = void(JNICALL*)(JNIEnv*, jclass, jstring);
+using Start = void(JNICALL*)(JNIEnv*, jclass, jstring, jint);
 using ProcessId = jlong(JNICALL*)(JNIEnv*, jclass);
 
 HMODULE Helper() {
@@ -64,16 +64,20 @@ class JavaHelper : public ServiceHostTest {
     EXPECT_TRUE(fakejvm::NoViolations(*vm));
     EXPECT_TRUE(fakejvm::NoPendingExceptions(*vm));
     EXPECT_EQ(0u, vm->liveLocalRefs());
-    EXPECT_EQ(1u, vm->liveGlobalRefs()) << "the helper keeps the class ServiceHost, and nothing else";
+    // A strong reference would pin the class's loader for the process, and no redeploy could load again.
+    EXPECT_EQ(0u, vm->liveGlobalRefs()) << "the helper holds nothing strongly";
+    EXPECT_EQ(1u, vm->liveWeakGlobalRefs()) << "the helper keeps the class ServiceHost weakly, and nothing else";
     ServiceHostTest::TearDown();
   }
 
-  // ServiceHost.nativeStart(folder), as the class calls it before lumapij loads.
-  void StartHelper(const std::string& serviceFolder) {
+  // ServiceHost.nativeStart(folder, timeout), as the class calls it before lumapij loads.
+  void StartHelper(const std::string& serviceFolder) { StartHelperUnits(Units(serviceFolder)); }
+  void StartHelperUnits(const std::u16string& serviceFolder) {
     const Start start = Export<Start>("Java_com_Korvex_Airvane_API_ServiceHost_nativeStart");
     ASSERT_NE(nullptr, start);
     fakejvm::NativeCall call(*vm);
-    start(call.env(), call.ref<jclass>(vm->classObject(kServiceHostClass)), call.string(Units(serviceFolder)));
+    start(call.env(), call.ref<jclass>(vm->classObject(kServiceHostClass)), call.string(serviceFolder),
+          static_cast<jint>(LUMAPIHOST_DEFAULT_TIMEOUT_MS));
   }
   jlong HelperProcessId() {
     const ProcessId processId = Export<ProcessId>("Java_com_Korvex_Airvane_API_ServiceHost_nativeProcessId");
@@ -145,6 +149,24 @@ TEST_F(JavaHelper, AHostThatFindsNoServiceLibraryInTheFolderGivenIsToldWithTheFo
   ExpectEnded(call, 3, EndReason());
   const std::vector<jbyte> bytes = call.args[1].asObject().bytes();
   EXPECT_NE(std::string::npos, std::string(bytes.begin(), bytes.end()).find(missing));
+  eCloseApi();
+  StartHelper(StandinFolder());
+}
+
+// The folder reaches the proxy as real UTF-8, which is how every path passes to the proxy: JNI's modified
+// UTF-8 would spell the character beyond U+FFFF as two three-byte halves, a name no file has.
+TEST_F(JavaHelper, TheServiceFolderReachesTheProxyAsRealUtf8) {
+  const std::string base = servicehost::JoinPath(StandinFolder(), "no-such-");
+  const std::u16string units = Units(base) + u"M\u00fcller-\U0001D11E";
+  const std::string utf8 = base + "M\xc3\xbcller-\xf0\x9d\x84\x9e";
+  StartHelperUnits(units);
+  ASSERT_TRUE(KillProcess(lumapihost_process_id()));  // the running host came from the fixture's folder
+  ASSERT_TRUE(WaitForEnded(1));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eCloseApi());
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND, eGetSignalQuality(1));
+  ASSERT_TRUE(WaitForEnded(2));
+  const std::vector<jbyte> bytes = vm->callsTo(kEnded).at(1).args[1].asObject().bytes();
+  EXPECT_NE(std::string::npos, std::string(bytes.begin(), bytes.end()).find(utf8)) << EndReason();
   eCloseApi();
   StartHelper(StandinFolder());
 }

@@ -36,17 +36,23 @@ final class LibraryCache {
     /** Names the cache folder instead of the per-user default (see {@link #defaultRoot}). */
     static final String CACHE_PROPERTY = "lumapij.cache.dir";
 
-    /** One library of the set: its file name and its bytes. */
+    /** One library of the set: its file name, its bytes and whether it is a program to run. */
     static final class Entry {
         final String name;
         final byte[] content;
+        final boolean executable;
 
         Entry(String name, byte[] content) {
+            this(name, content, false);
+        }
+
+        Entry(String name, byte[] content, boolean executable) {
             if (name.isEmpty() || name.contains("/") || name.contains("\\") || name.startsWith(".")) {
                 throw new IllegalArgumentException("not a plain file name: " + name);
             }
             this.name = name;
             this.content = content;
+            this.executable = executable;
         }
     }
 
@@ -119,6 +125,27 @@ final class LibraryCache {
         }
     }
 
+    /**
+     * Puts {@code set} into {@code folder} itself (a folder of a set placed before, such as the service
+     * host's beside lumapij's copy), checked as {@link #place} checks its files: every file's content,
+     * owner and mode, each one that differs written again. When {@code folder} is not private to this user
+     * or cannot be written, the set goes to a fresh temporary folder instead.
+     */
+    static Placed placeInto(Path folder, List<Entry> set) throws IOException {
+        try {
+            PrivateFolders owner = PrivateFolders.ofThisUser();
+            owner.make(folder, false);
+            for (Entry entry : set) {
+                placeFile(owner, folder, entry);
+            }
+            return new Placed(folder, null);
+        } catch (PrivateFolders.NotPrivateException e) {
+            return placeInTemporaryFolder(set, e.getMessage());
+        } catch (IOException | SecurityException e) {
+            return placeInTemporaryFolder(set, "cannot write the folder " + folder + " (" + e + ")");
+        }
+    }
+
     private static Placed placeInTemporaryFolder(List<Entry> set, String reason) throws IOException {
         Path fresh;
         try {
@@ -172,35 +199,44 @@ final class LibraryCache {
     private static void placeFile(PrivateFolders owner, Path folder, Entry entry) throws IOException {
         Path target = folder.resolve(entry.name);
         // A file that someone else could still write is no good copy, whatever it holds now.
-        if (holds(target, entry.content) && (owner == null || owner.isPrivateFile(target))) {
+        if (holds(target, entry) && (owner == null || owner.isPrivateFile(target))) {
             return;
         }
         Path temporary = Files.createTempFile(folder, "." + entry.name + ".", ".part");
         try {
             Files.write(temporary, entry.content);
+            // Executable before it is in place, so that no one ever starts a file that cannot run.
+            if (entry.executable && !temporary.toFile().setExecutable(true, true)) {
+                throw new IOException("cannot make " + temporary + " executable");
+            }
             try {
                 Files.move(temporary, target, StandardCopyOption.ATOMIC_MOVE);
             } catch (AtomicMoveNotSupportedException e) {
                 throw new IOException("the folder " + folder + " cannot rename files atomically", e);
             } catch (IOException e) {
                 // Another JVM may have put the same bytes there first (Windows refuses to rename over it).
-                if (!holds(target, entry.content)) {
+                if (!holds(target, entry)) {
                     throw e;
                 }
             }
         } finally {
             Files.deleteIfExists(temporary);
         }
-        if (!holds(target, entry.content)) {
+        if (!holds(target, entry)) {
             throw new IOException(target + " does not hold what was written to it");
         }
     }
 
-    private static boolean holds(Path file, byte[] content) throws IOException {
-        if (!Files.isRegularFile(file) || Files.size(file) != content.length) {
+    /** Whether {@code file} is {@code entry}'s: its bytes, and runnable when it is a program. */
+    private static boolean holds(Path file, Entry entry) throws IOException {
+        if (!Files.isRegularFile(file, java.nio.file.LinkOption.NOFOLLOW_LINKS)
+                || Files.size(file) != entry.content.length) {
             return false;
         }
-        return Arrays.equals(Files.readAllBytes(file), content);
+        if (entry.executable && !Files.isExecutable(file)) {
+            return false;
+        }
+        return Arrays.equals(Files.readAllBytes(file), entry.content);
     }
 
     private static MessageDigest sha256() {

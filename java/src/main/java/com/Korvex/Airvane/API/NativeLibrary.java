@@ -43,6 +43,11 @@ final class NativeLibrary {
     /** The list of the API jar's libraries in its platform folder; the simulation's jar has a list of its own. */
     static final String LIST = "lumapij.libraries";
 
+    /** How the JVM refuses a library that another class loader holds, and how this class says it. */
+    static final String JVM_OTHER_LOADER = "already loaded in another classloader";
+    static final String OTHER_LOADER = " is already loaded by another class loader of this process, and a native"
+            + " library can belong to one class loader only";
+
     /** The version of these classes, which the native library must report. */
     static final String VERSION = BuildVersion.VERSION;
 
@@ -143,7 +148,7 @@ final class NativeLibrary {
     }
 
     /** The files of the first list {@code listName} in {@code folder}, read beside it; null when none. */
-    private static List<LibraryCache.Entry> jarSet(ClassLoader loader, String folder, String listName)
+    static List<LibraryCache.Entry> jarSet(ClassLoader loader, String folder, String listName)
             throws IOException {
         if (loader == null) {
             loader = ClassLoader.getSystemClassLoader();
@@ -258,14 +263,20 @@ final class NativeLibrary {
                 failures.add(place + ": cannot write its files to a folder (" + e.getMessage() + ")");
                 return false;
             }
-            return tryLoad(place, placed.resolve(fileName).toString());
+            return tryLoad(place, placed.resolve(fileName).toString(), true);
         }
 
         private boolean tryLoad(String place, String file) {
+            return tryLoad(place, file, false);
+        }
+
+        /** {@code fromJars}: the file is the jars' copy in the cache, whose service-host files are the jars' too. */
+        private boolean tryLoad(String place, String file, boolean fromJars) {
             noteLocation(file);
             // The service-host mode: the proxy of the service library first, so that lumapij binds to it.
-            String serviceHost = ServiceHost.beforeBridge(platform, file);
+            String serviceHost = ServiceHost.beforeBridge(platform, file, fromJars);
             if (serviceHost != null) {
+                otherLoader |= serviceHost.contains(OTHER_LOADER);
                 failures.add(place + ": " + serviceHost);
                 brokenFiles++;
                 return false;
@@ -274,10 +285,9 @@ final class NativeLibrary {
                 System.load(file);
             } catch (UnsatisfiedLinkError | SecurityException e) {
                 String message = String.valueOf(e.getMessage());
-                if (message.contains("already loaded in another classloader")) {
+                if (message.contains(JVM_OTHER_LOADER)) {
                     otherLoader = true;
-                    failures.add(place + ": " + file + " is already loaded by another class loader of this"
-                            + " process, and a native library can belong to one class loader only");
+                    failures.add(place + ": " + file + OTHER_LOADER);
                 } else {
                     failures.add(place + ": " + file + " did not load (" + message + ")");
                 }

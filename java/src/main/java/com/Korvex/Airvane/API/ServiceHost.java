@@ -3,10 +3,8 @@ package com.Korvex.Airvane.API;
 import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.StandardCopyOption;
-import java.util.Arrays;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.logging.Level;
 import java.util.logging.Logger;
@@ -34,6 +32,11 @@ final class ServiceHost {
     static final String PROPERTY = "lumapij.serviceHost";
     static final String PROCESS = "process";
     static final String SERVICE_LIBRARY_PROPERTY = "lumapij.serviceLibrary";
+    /** Whole seconds that a call may wait for the host before the host is ended; 0: no deadline. */
+    static final String TIMEOUT_PROPERTY = "lumapij.serviceHost.timeout";
+    static final int DEFAULT_TIMEOUT_SECONDS = 20;
+    /** A day: more than any call needs, and its milliseconds fit the proxy's unsigned int. */
+    static final int MAX_TIMEOUT_SECONDS = 86_400;
     /** The folder beside lumapij (and in the jars, beside lumapij's copy) that holds the host's files. */
     static final String FOLDER = "service-host";
     static final String HELPER = "lumapijhost";
@@ -48,8 +51,19 @@ final class ServiceHost {
     private static File chosenServiceFolder;
     /** The folder given to the proxy when lumapij loaded; null: where the platform would look. */
     private static String givenServiceFolder;
-    private static volatile int lastExitCode = Integer.MIN_VALUE;
+    /** The last end reported: its exit code and reason, one object so that both are read together. */
+    private static volatile End lastEnd;
     private static volatile int endings;
+
+    private static final class End {
+        final int exitCode;
+        final String reason;
+
+        End(int exitCode, String reason) {
+            this.exitCode = exitCode;
+            this.reason = reason;
+        }
+    }
 
     private ServiceHost() {
     }
@@ -66,12 +80,15 @@ final class ServiceHost {
     }
 
     /**
-     * Before lumapij at {@code bridgeFile} is loaded: in the service-host mode, loads the proxy (from
-     * {@value #FOLDER} beside the file, put there from the jars first when it is not) and its helper, and
-     * tells the proxy where the host finds the service library. Returns null when lumapij may be loaded,
-     * else why not.
+     * Before lumapij at {@code bridgeFile} is loaded: in the service-host mode, loads the proxy and its
+     * helper from {@value #FOLDER} beside the file, and tells the proxy where the host finds the service
+     * library. When lumapij is the jars' copy ({@code fromJars}), the jars' {@value #FOLDER} files are put
+     * there and checked as lumapij's own are, every time (a set half placed by a JVM that was killed, a
+     * file replaced, a release that changed only these files: each is repaired); otherwise a
+     * {@value #FOLDER} folder with the proxy already beside the file is used as it is, and one without is
+     * filled from the jars. Returns null when lumapij may be loaded, else why not.
      */
-    static String beforeBridge(NativePlatform platform, String bridgeFile) {
+    static String beforeBridge(NativePlatform platform, String bridgeFile, boolean fromJars) {
         String property = System.getProperty(PROPERTY);
         Boolean wanted = wanted(platform, property);
         if (wanted == null) {
@@ -81,6 +98,13 @@ final class ServiceHost {
         if (!wanted) {
             return null;
         }
+        String timeoutProperty = System.getProperty(TIMEOUT_PROPERTY);
+        int timeoutSeconds = timeoutSeconds(timeoutProperty);
+        if (timeoutSeconds < 0) {
+            return "the system property " + TIMEOUT_PROPERTY + " is \"" + timeoutProperty + "\"; it may be a whole"
+                    + " number of seconds from 0 (no deadline) to " + MAX_TIMEOUT_SECONDS + ", and unset it is "
+                    + DEFAULT_TIMEOUT_SECONDS;
+        }
         synchronized (lock) {
             if (prepared) {
                 return null;
@@ -88,21 +112,29 @@ final class ServiceHost {
             File bridgeFolder = new File(bridgeFile).getAbsoluteFile().getParentFile();
             File folder = new File(bridgeFolder, FOLDER);
             String proxyName = System.mapLibraryName(SERVICE_LIBRARY);
-            File proxy = new File(folder, proxyName);
-            if (!proxy.isFile()) {
-                String placed = placeFromJars(platform, folder.toPath());
-                if (placed != null) {
-                    return "the service host's files (" + PROPERTY + "=" + PROCESS + "): " + placed;
+            if (fromJars || !new File(folder, proxyName).isFile()) {
+                Path placed;
+                try {
+                    placed = placeFromJars(platform, folder.toPath());
+                } catch (IOException | SecurityException | IllegalArgumentException e) {
+                    return "the service host's files (" + PROPERTY + "=" + PROCESS + "): " + e.getMessage();
                 }
+                folder = placed.toFile();
             }
+            File proxy = new File(folder, proxyName);
             File helper = new File(folder, System.mapLibraryName(HELPER));
             try {
                 System.load(proxy.getPath());
                 System.load(helper.getPath());
                 givenServiceFolder = serviceFolder(bridgeFolder);
-                nativeStart(givenServiceFolder);
+                nativeStart(givenServiceFolder, timeoutSeconds * 1000);
             } catch (UnsatisfiedLinkError | SecurityException e) {
-                return "the proxy of the service library in " + folder + " did not load (" + e.getMessage() + ")";
+                String message = String.valueOf(e.getMessage());
+                if (message.contains(NativeLibrary.JVM_OTHER_LOADER)) {
+                    // The previous loader's copies are unloaded a moment after it was collected.
+                    return "the proxy of the service library in " + folder + NativeLibrary.OTHER_LOADER;
+                }
+                return "the proxy of the service library in " + folder + " did not load (" + message + ")";
             }
             proxyFile = proxy.getPath();
             prepared = true;
@@ -129,13 +161,62 @@ final class ServiceHost {
         return active() ? nativeProcessId() : 0;
     }
 
-    /** How many hosts have ended so far in this JVM, and the exit code of the last (MIN_VALUE: none). */
+    /**
+     * The seconds that {@code value} of {@value #TIMEOUT_PROPERTY} gives: the default when unset, -1 when it
+     * is not a whole number from 0 to {@value #MAX_TIMEOUT_SECONDS}.
+     */
+    static int timeoutSeconds(String value) {
+        if (value == null) {
+            return DEFAULT_TIMEOUT_SECONDS;
+        }
+        String digits = value.trim();
+        if (digits.isEmpty() || digits.length() > 6 || !digits.chars().allMatch(c -> c >= '0' && c <= '9')) {
+            return -1;
+        }
+        int seconds = Integer.parseInt(digits);
+        return seconds <= MAX_TIMEOUT_SECONDS ? seconds : -1;
+    }
+
+    /** How many hosts have ended so far in this JVM. */
     static int endings() {
         return endings;
     }
 
     static int lastExitCode() {
-        return lastExitCode;
+        End end = lastEnd;
+        return end == null ? Integer.MIN_VALUE : end.exitCode;
+    }
+
+    static String lastEndReason() {
+        End end = lastEnd;
+        return end == null ? null : end.reason;
+    }
+
+    static eServiceHost.State state() {
+        if (!active()) {
+            return eServiceHost.State.IN_PROCESS;
+        }
+        switch (nativeState()) {
+            case 1:
+                return eServiceHost.State.RUNNING;
+            case 2:
+                return eServiceHost.State.ENDED;
+            default:
+                return eServiceHost.State.NOT_STARTED;
+        }
+    }
+
+    /** The host program the proxy starts, or null when the service runs in this process. */
+    static String program() {
+        return active() ? new String(nativeProgram(), StandardCharsets.UTF_8) : null;
+    }
+
+    static long startTime() {
+        return active() ? nativeStartTime() : 0;
+    }
+
+    static long roundTripMicros() {
+        return active() ? nativePing() : -1;
     }
 
     /**
@@ -169,76 +250,67 @@ final class ServiceHost {
     }
 
     /**
-     * Puts the jars' {@value #FOLDER} files for this platform into {@code folder}; null when done, else
-     * why not.
+     * Puts the jars' {@value #FOLDER} files for this platform into {@code folder} (checked as
+     * {@link LibraryCache#placeInto} checks them, every file runnable) and returns the folder that holds
+     * them: {@code folder}, or a fresh temporary one where {@code folder} is not private to this user.
      */
-    private static String placeFromJars(NativePlatform platform, Path folder) {
+    private static Path placeFromJars(NativePlatform platform, Path folder) throws IOException {
         String resources = platform.resourceFolder() + FOLDER + "/";
-        try {
-            byte[] index = readResource(resources + NativeLibrary.LIST);
-            if (index == null) {
-                return "not beside lumapij (" + folder + ") and no jar on the class path carries them ("
-                        + resources + ")";
-            }
-            List<String> names = LibraryCache.indexNames(index);
-            Files.createDirectories(folder);
-            for (String name : names) {
-                byte[] content = readResource(resources + name);
-                if (content == null) {
-                    return "the jars list " + name + " but none holds " + resources + name;
-                }
-                placeFile(folder.resolve(name), content);
-            }
-            return null;
-        } catch (IOException | SecurityException e) {
-            return "cannot put them into " + folder + " (" + e + ")";
+        List<LibraryCache.Entry> listed = NativeLibrary.jarSet(ServiceHost.class.getClassLoader(), resources,
+                NativeLibrary.LIST);
+        if (listed == null) {
+            throw new IOException("not beside lumapij (" + folder + ") and no jar on the class path carries them ("
+                    + resources + ")");
         }
+        // The host is a program; the libraries beside it are mapped executable all the same.
+        List<LibraryCache.Entry> set = new ArrayList<>();
+        for (LibraryCache.Entry entry : listed) {
+            set.add(new LibraryCache.Entry(entry.name, entry.content, true));
+        }
+        LibraryCache.Placed placed = LibraryCache.placeInto(folder, set);
+        if (placed.cacheFailure != null) {
+            logger.log(Level.WARNING, "the service host's files go to " + placed.folder + ": " + placed.cacheFailure);
+        }
+        return placed.folder;
     }
 
-    /** A resource of the jars, whole; null when none holds it. */
-    private static byte[] readResource(String name) throws IOException {
-        try (java.io.InputStream in = ServiceHost.class.getResourceAsStream(name)) {
-            if (in == null) {
-                return null;
-            }
-            java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
-            byte[] buffer = new byte[65536];
-            for (int n; (n = in.read(buffer)) > 0;) {
-                out.write(buffer, 0, n);
-            }
-            return out.toByteArray();
-        }
-    }
-
-    /** Writes {@code content} to {@code file} unless it holds it already; the host program must run. */
-    private static void placeFile(Path file, byte[] content) throws IOException {
-        if (!(Files.isRegularFile(file) && Arrays.equals(Files.readAllBytes(file), content))) {
-            Path temporary = Files.createTempFile(file.getParent(), ".part-", "");
-            try {
-                Files.write(temporary, content);
-                Files.move(temporary, file, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-            } finally {
-                Files.deleteIfExists(temporary);
-            }
-        }
-        if (!file.toFile().canExecute() && !file.toFile().setExecutable(true)) {
-            throw new IOException("cannot make " + file + " executable");
-        }
-    }
-
-    /** Called by the helper, on a thread of the proxy, once for each host that ends. */
+    /**
+     * Called by the helper, on a thread of the proxy, once for each host that ends: logs the end and tells
+     * the listeners of every API object still reachable.
+     */
     private static void ended(int exitCode, byte[] reason) {
         String why = new String(reason, StandardCharsets.UTF_8);
-        lastExitCode = exitCode;
+        lastEnd = new End(exitCode, why);
         endings++;
-        logger.log(Level.WARNING, "the service host lumapihost has ended (exit code " + exitCode
-                + (why.isEmpty() ? "" : ": " + why) + "); every call returns " + eStatus.SERVICE_HOST_ENDED
-                + " (" + eStatus.describe(eStatus.SERVICE_HOST_ENDED) + ") until eCloseApi, and the next"
-                + " eOpenApi starts a new host");
+        try {
+            logger.log(Level.WARNING, "the service host lumapihost has ended (exit code " + exitCode
+                    + (why.isEmpty() ? "" : ": " + why) + "); every call returns " + eStatus.SERVICE_HOST_ENDED
+                    + " (" + eStatus.describe(eStatus.SERVICE_HOST_ENDED) + ") until eCloseApi, and the next"
+                    + " eOpenApi starts a new host");
+        } finally {
+            // A logging handler that throws does not keep the listeners from hearing it.
+            for (eWirelessAPI api : LiveObjects.now()) {
+                api.serviceHostEnded(exitCode, why);
+            }
+        }
     }
 
-    /** Tells the proxy the service library's folder (null: none) and to report each host's end. */
-    private static native void nativeStart(String serviceFolder);
+    /**
+     * Tells the proxy the service library's folder (null: none), the deadline of every wait on the host
+     * (0: none) and to report each host's end.
+     */
+    private static native void nativeStart(String serviceFolder, int timeoutMillis);
+
+    /** lumapihost_state: 0 not started, 1 running, 2 ended. */
+    private static native int nativeState();
 
     private static native long nativeProcessId();
+
+    private static native long nativeStartTime();
+
+    /** The host program's path, UTF-8. */
+    private static native byte[] nativeProgram();
+
+    /** One round trip in microseconds, or -1 when no host answered. */
+    private static native long nativePing();
 }

@@ -41,7 +41,13 @@ public final class eStatus {
     public static final int NO_MEMORY = -7;
     /** {@link eWirelessAPI#eOpenApi}: a session is open for another {@link eWirelessAPI} object. */
     public static final int OPEN_FOR_OTHER_OBJECT = -8;
-    /** The service host has ended: the process that runs the service library crashed or was killed. */
+    /**
+     * The service host has ended: the process that runs the service library ({@link eServiceHost}) crashed,
+     * was killed, or did not answer within {@code lumapij.serviceHost.timeout} and was ended. Every native of
+     * every object returns it from that moment until {@link eWirelessAPI#eCloseApi}, {@code eOpenApi}
+     * included (the {@code eCloseApi} returns it too and lets the ended host go); the next
+     * {@link eWirelessAPI#eOpenApi} then starts a new host.
+     */
     public static final int SERVICE_HOST_ENDED = -9;
     /** {@link eWirelessAPI#eOpenApi} through the service host: the host found no service library. */
     public static final int SERVICE_LIBRARY_NOT_FOUND = -10;

@@ -75,6 +75,35 @@ import java.util.logging.Level;
  * {@link UnsatisfiedLinkError}; {@link #libraryError} says which places were tried and why each failed,
  * and {@link #requireLibrary} stops a program that needs it.
  *
+ * <p>The service host. A 64-bit Windows JVM cannot load the 32-bit service library, so there the service
+ * always runs in a process of its own, {@code lumapihost}, and lumapij reaches it through a channel; with
+ * {@code -Dlumapij.serviceHost=process} any JVM does so (a crash of the service library then ends only that
+ * process). {@link eServiceHost} tells whether it is used and what it is doing. When the host ends (the
+ * service library crashed, it was killed, it did not answer within the deadline), every native of every
+ * object returns {@link eStatus#SERVICE_HOST_ENDED} until {@link #eCloseApi}, each listener hears
+ * {@link eWirelessListener#onServiceHostEnded} once, and the next {@link #eOpenApi} starts a new host.
+ *
+ * <p>System properties, read once, when the class loads lumapij, except the last two:
+ * <ul>
+ * <li>{@code lumapij.library}: the file of lumapij to load; the only place tried when set;</li>
+ * <li>{@code lumapij.cache.dir}: the folder where the jar's libraries are put (by default the user's
+ * cache folder: {@code %LOCALAPPDATA%\lumapij} on Windows, {@code $XDG_CACHE_HOME/lumapij} or
+ * {@code ~/.cache/lumapij} elsewhere); one that others can write is not used;</li>
+ * <li>{@code lumapij.serviceHost}: {@code process} runs the service in the service host; unset, it runs in
+ * the JVM's process (except on a 64-bit Windows JVM, which always uses the host); any other value makes
+ * the load fail;</li>
+ * <li>{@code lumapij.serviceHost.timeout}: with the service host, the whole seconds that a call may wait
+ * for the host (its start and each answer) before the host is ended and the call returns
+ * {@link eStatus#SERVICE_HOST_ENDED}; 0: no deadline; unset: 20; any other value makes the load fail;</li>
+ * <li>{@code lumapij.serviceLibrary}: with the service host, the folder from which the host loads the
+ * service library (the only place it then tries);</li>
+ * <li>{@code java.library.path}: searched for lumapij only where no jar carries it for this platform;</li>
+ * <li>{@code lumapij.record}: a file into which every session is recorded as a scenario; read as each
+ * object is made;</li>
+ * <li>{@code lumapij.eventThread.daemon}: {@code true} makes the event thread a daemon thread; read at
+ * each {@link #eOpenApi}.</li>
+ * </ul>
+ *
  * <p>Native access. Loading the library is a restricted method from Java 24 on, which warns at every start
  * unless native access is enabled: start {@code java} with {@code --enable-native-access=ALL-UNNAMED} when
  * the jar is on the class path, {@code --enable-native-access=com.Korvex.Airvane.API} on the module path,
@@ -91,6 +120,7 @@ public class eWirelessAPI implements AutoCloseable {
 
     {
         ScenarioRecorder.attachIfRequested(this);  // -Dlumapij.record=<file> records every session
+        LiveObjects.add(this);  // told of each end of the service host, for as long as it is reachable
     }
 
     private volatile eListenerErrorHandler errorHandler = eListenerErrorHandler.LOG;
@@ -203,6 +233,11 @@ public class eWirelessAPI implements AutoCloseable {
         }
     }
 
+    /** Tells this object's listeners that the service host has ended (called by {@link ServiceHost}). */
+    void serviceHostEnded(int exitCode, String reason) {
+        dispatch("onServiceHostEnded", listener -> listener.onServiceHostEnded(exitCode, reason));
+    }
+
     private static byte[] copy(byte[] data) {
         return data == null ? null : data.clone();
     }
@@ -217,8 +252,10 @@ public class eWirelessAPI implements AutoCloseable {
      * @return {@link eStatus#SUCCESS} when the service accepted the session; the service's refusal, or a
      *         negative status of the native library ({@link eStatus#READY_EVENT_FAILED},
      *         {@link eStatus#THREAD_FAILED}, {@link eStatus#WINDOW_FAILED}, {@link eStatus#NO_MEMORY},
-     *         {@link eStatus#OPEN_FOR_OTHER_OBJECT}); answered by no event, though the service may announce
-     *         itself (the simulated service sends {@code eMsg_NetworkAdapters})
+     *         {@link eStatus#OPEN_FOR_OTHER_OBJECT}); with the service in the {@link eServiceHost service
+     *         host}, {@link eStatus#SERVICE_HOST_ENDED} when the host has ended (until {@link #eCloseApi}) or
+     *         could not be started; answered by no event, though the service may announce itself (the
+     *         simulated service sends {@code eMsg_NetworkAdapters})
      */
     public native int eOpenApi();
 
@@ -228,7 +265,10 @@ public class eWirelessAPI implements AutoCloseable {
      * Calling it again, or with no session open, does nothing. To end only this object's own session, and
      * leave another object's open, use {@link #close}.
      *
-     * @return the service's status for the close, 0 when no session was open; answered by no event
+     * @return the service's status for the close, 0 when no session was open; answered by no event. After
+     *         the {@link eServiceHost service host} has ended, {@link eStatus#SERVICE_HOST_ENDED}: the close
+     *         could not reach the service, and it lets the ended host go, so that the next
+     *         {@link #eOpenApi} starts a new one
      */
     public native int eCloseApi();
 
@@ -237,7 +277,8 @@ public class eWirelessAPI implements AutoCloseable {
      * Otherwise (never opened, refused with {@link eStatus#OPEN_FOR_OTHER_OBJECT}, already closed, or
      * another object's session open) nothing changes.
      *
-     * @return the service's status for the close, 0 when this object's session was not open
+     * @return the service's status for the close, 0 when this object's session was not open;
+     *         {@link eStatus#SERVICE_HOST_ENDED} as for {@link #eCloseApi}
      */
     private native int closeOwnSession();
 
@@ -263,6 +304,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onCloseInterface answered by {@code eMsg_CloseInterface}
      */
     public native int eCloseInterface(eInterfaceHandle handle);
@@ -272,6 +314,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onDisableTransmitter answered by {@code eMsg_DisableTransmitter}
      */
     public native int eDisableTransmitter(eInterfaceHandle handle);
@@ -281,6 +324,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onEnableTransmitter answered by {@code eMsg_EnableTransmitter}
      */
     public native int eEnableTransmitter(eInterfaceHandle handle);
@@ -290,6 +334,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onBatteryMode answered by {@code eMsg_BatteryMode}
      */
     public native int eGetBatteryMode(eInterfaceHandle handle);
@@ -299,6 +344,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onBatteryStrength answered by {@code eMsg_BatteryStrength}
      */
     public native int eGetBatteryStrength(eInterfaceHandle handle);
@@ -309,6 +355,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status; {@link eStatus#NOT_SUPPORTED} when its library lacks the operation
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onNetworkCapabilities answered by {@code eMsg_NetworkCapabilities}
      */
     public native int eGetNetworkCapabilities(eInterfaceHandle handle);
@@ -319,6 +366,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onNetworkSpecific answered by {@code eMsg_NetworkSpecific}
      */
     public native int eGetNetworkSpecific(eInterfaceHandle handle);
@@ -328,6 +376,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onNetworkStatus answered by {@code eMsg_NetworkStatus}
      */
     public native int eGetNetworkStatus(eInterfaceHandle handle);
@@ -337,6 +386,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onRFModemStatistics answered by {@code eMsg_RFModemStatistics}
      */
     public native int eGetRFModemStatistics(eInterfaceHandle handle);
@@ -346,6 +396,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onRFModemStatus answered by {@code eMsg_RFModemStatus}
      */
     public native int eGetRFModemStatus(eInterfaceHandle handle);
@@ -355,6 +406,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onSignalQuality answered by {@code eMsg_SignalQuality}
      */
     public native int eGetSignalQuality(eInterfaceHandle handle);
@@ -364,6 +416,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onSignalStrength answered by {@code eMsg_SignalStrength}
      */
     public native int eGetSignalStrength(eInterfaceHandle handle);
@@ -374,6 +427,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      */
     public native int eResetStatistics(eInterfaceHandle handle);
 
@@ -382,6 +436,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onResumeInterface answered by {@code eMsg_ResumeInterface}
      */
     public native int eResumeInterface(eInterfaceHandle handle);
@@ -391,6 +446,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onRedialAttempt answered by {@code eMsg_RedialAttempt}
      */
     public native int eSendRedialMessage(eInterfaceHandle handle);
@@ -400,6 +456,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onSetActiveInterface answered by {@code eMsg_SetActiveInterface}
      */
     public native int eSetActiveInterface(eInterfaceHandle handle);
@@ -409,6 +466,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onSuspendInterface answered by {@code eMsg_SuspendInterface}
      */
     public native int eSuspendInterface(eInterfaceHandle handle);
@@ -420,6 +478,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param activeHandle receives the active interface's handle
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      */
     public native int eGetActiveInterface(eInterfaceHandle activeHandle);
 
@@ -429,6 +488,7 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param mode the mode, passed to the service unchanged; its values are the service's
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onBatteryMode answered by {@code eMsg_BatteryMode}
      */
     public native int eSetBatteryMode(eInterfaceHandle handle, int mode);
@@ -439,6 +499,7 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service for the connection's information (addresses and flags).
      *
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onConnectionInfo answered by {@code eMsg_ConnectionInfo}
      */
     public native int eGetConnectionInfo();
@@ -447,6 +508,7 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service to log off.
      *
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onLogoff answered by {@code eMsg_Logoff}
      */
     public native int eLogoff();
@@ -455,6 +517,7 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service to shut down.
      *
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onShutdown answered by {@code eMsg_Shutdown}
      */
     public native int eShutdown();
@@ -467,6 +530,7 @@ public class eWirelessAPI implements AutoCloseable {
      * @param oldPassword the password that is valid now
      * @param newPassword the password that is to replace it
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onChangePassword answered by {@code eMsg_ChangePassword}
      */
     public native int eChangePassword(String oldPassword, String newPassword);
@@ -477,6 +541,7 @@ public class eWirelessAPI implements AutoCloseable {
      * @param user the user name; "" for none
      * @param password the user's password; "" for none
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onRadiusAuthentication answered by {@code eMsg_RadiusAuthentication}
      */
     public native int eAuthenticate(String user, String password);
@@ -489,6 +554,7 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param adapter the adapter's name, as {@code eMsg_NetworkAdapters} lists it; "" for none
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onAdapterResetInProgress
      * @see eWirelessListener#onAdapterInitialized
      */
@@ -502,6 +568,7 @@ public class eWirelessAPI implements AutoCloseable {
      * @param interfaceName the interface's name, as {@link #neGetInterfaceNames} lists it; "" for none
      * @param newHandle receives the new interface's handle
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onOpenInterface answered by {@code eMsg_OpenInterface}
      */
     public native int eOpenInterface(String connection, String interfaceName, eInterfaceHandle newHandle);
@@ -516,6 +583,7 @@ public class eWirelessAPI implements AutoCloseable {
      *        simulated service does not look at it); "" for none
      * @param fourth the service's fourth logon text, passed on unchanged like the third; "" for none
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      * @see eWirelessListener#onLogon answered by {@code eMsg_Logon}
      */
     public native int eLogon(String user, String password, String third, String fourth);
@@ -530,6 +598,7 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handles receives the handle objects
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      */
     public native int eGetAllInterfaceHandles(Vector<? super eInterfaceHandle> handles);
 
@@ -541,6 +610,7 @@ public class eWirelessAPI implements AutoCloseable {
      * @param fileName the file to write
      * @return the service's status ({@link eStatus#NAMES_BUFFER_TOO_SMALL} when the names did not fit),
      *         {@link eStatus#FILE_OPEN_FAILED} or {@link eStatus#FILE_WRITE_FAILED}
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      */
     public native int neGetConnectionNames(String fileName);
 
@@ -553,6 +623,7 @@ public class eWirelessAPI implements AutoCloseable {
      * @param fileName the file to write
      * @return the service's status ({@link eStatus#NAMES_BUFFER_TOO_SMALL} when the names did not fit),
      *         {@link eStatus#FILE_OPEN_FAILED} or {@link eStatus#FILE_WRITE_FAILED}
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      */
     public native int neGetInterfaceNames(String connection, String fileName);
 
@@ -565,6 +636,7 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param statistics receives the counters; any subclass of {@link eStatistics}
      * @return the service's status
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
      */
     public native int eGetStatistics(eInterfaceHandle handle, eStatistics statistics);
 

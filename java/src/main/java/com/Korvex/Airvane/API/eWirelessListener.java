@@ -404,4 +404,24 @@ public interface eWirelessListener {
     default void onRFModemStatistics(int param1, int param2, int field26, int field32, int field24,
             int field40, int field42, int field28, int field44, int field30, long field36, byte[] data) {
     }
+
+    /**
+     * Not an event of the service: the service host ({@link eServiceHost}), the process that runs the
+     * service library, has ended (the service library crashed, the host was killed, it stopped answering
+     * within {@code lumapij.serviceHost.timeout} and was ended, or it could not start). Called once for
+     * each end of a host, for the listeners of every {@link eWirelessAPI} object alive at that moment, on
+     * a thread of the native library that reports the end (not the event thread, and never a thread that
+     * is waiting in a native, except when the host program could not be started at all: then on the
+     * thread whose call tried to start it). From then on every native returns
+     * {@link eStatus#SERVICE_HOST_ENDED} until {@link eWirelessAPI#eCloseApi}; after it, the next
+     * {@link eWirelessAPI#eOpenApi} starts a new host. A listener may call any native from here. An
+     * exception it throws goes to the object's {@link eListenerErrorHandler}, with the callback name
+     * {@code "onServiceHostEnded"}. Never called while the service runs in the JVM's own process.
+     *
+     * @param exitCode the host's exit code (on POSIX 128 + N for a host ended by signal N; -1 when it
+     *        could not be started)
+     * @param reason why it ended, one sentence in words (also {@link eServiceHost#lastEndReason})
+     */
+    default void onServiceHostEnded(int exitCode, String reason) {
+    }
 }

@@ -2,6 +2,7 @@ package com.Korvex.Airvane.API;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertNull;
@@ -255,6 +256,72 @@ class LibraryCacheTest {
                 "a file that others can write was kept");
         assertTrue(mode(main).charAt(4) != 'w' && mode(main).charAt(7) != 'w', mode(main));
         assertHoldsSet(folder);
+    }
+
+    /**
+     * A set placed into a folder of its own beside another (the service host's beside lumapij's copy):
+     * each file checked at every placing, a program made runnable, and every damage repaired, whether the
+     * JVM was killed between two files, a file was replaced, others may write it or it lost its right to
+     * run.
+     */
+    @ParameterizedTest(name = "into a folder of its own: {0} is repaired")
+    @ValueSource(strings = {"a missing file (a JVM killed between two)", "a replaced program",
+            "a program others may write", "a program that may not run", "a link in place of the program"})
+    void aSetPlacedIntoAFolderOfItsOwnIsCheckedAndRepaired(String damage) throws IOException {
+        List<LibraryCache.Entry> set = Arrays.asList(new LibraryCache.Entry("libproxy.so", bytes("the proxy"), true),
+                new LibraryCache.Entry("host", bytes("#!/bin/sh\necho the host\n"), true));
+        Path folder = PrivateFolders.ofThisUser().make(root.resolve("set"), true).resolve("service-host");
+        assertEquals(folder, LibraryCache.placeInto(folder, set).folder);
+        Path host = folder.resolve("host");
+        assertTrue(Files.isExecutable(host), mode(host));
+        switch (damage) {
+            case "a missing file (a JVM killed between two)":
+                Files.delete(host);
+                break;
+            case "a replaced program":
+                Files.write(host, bytes("#!/bin/sh\necho another\n"));
+                break;
+            case "a program others may write":
+                Files.setPosixFilePermissions(host, PosixFilePermissions.fromString("rwxrwxrwx"));
+                break;
+            case "a program that may not run":
+                Files.setPosixFilePermissions(host, PosixFilePermissions.fromString("rw-------"));
+                break;
+            default:
+                Path elsewhere = Files.write(root.resolve("elsewhere"), set.get(1).content);
+                Files.delete(host);
+                Files.createSymbolicLink(host, elsewhere);
+        }
+        LibraryCache.Placed again = LibraryCache.placeInto(folder, set);
+        assertNull(again.cacheFailure);
+        assertEquals(folder, again.folder);
+        assertFalse(Files.isSymbolicLink(host), damage);
+        assertArrayEquals(set.get(1).content, Files.readAllBytes(host), damage);
+        assertTrue(Files.isExecutable(host), damage + ": " + mode(host));
+        assertTrue(mode(host).charAt(4) != 'w' && mode(host).charAt(7) != 'w', damage + ": " + mode(host));
+        assertArrayEquals(set.get(0).content, Files.readAllBytes(folder.resolve("libproxy.so")));
+    }
+
+    @Test
+    void aSetForAFolderThatOthersCanWriteGoesToAFreshTemporaryFolder() throws IOException {
+        Path shared = Files.createDirectory(root.resolve("shared"));
+        Files.setPosixFilePermissions(shared, PosixFilePermissions.fromString("rwxrwxrwx"));
+        List<LibraryCache.Entry> set = Arrays.asList(new LibraryCache.Entry("host", bytes("the host"), true));
+        LibraryCache.Placed placed = LibraryCache.placeInto(shared, set);
+        try {
+            assertNotEquals(shared, placed.folder);
+            assertNotNull(placed.cacheFailure);
+            assertTrue(placed.cacheFailure.contains("not private"), placed.cacheFailure);
+            assertTrue(Files.isExecutable(placed.folder.resolve("host")));
+            assertFalse(Files.exists(shared.resolve("host")), "nothing goes into a folder that others can write");
+        } finally {
+            Files.deleteIfExists(placed.folder.resolve("host"));
+            Files.deleteIfExists(placed.folder);
+        }
+    }
+
+    private static byte[] bytes(String text) {
+        return text.getBytes(StandardCharsets.UTF_8);
     }
 
     @Test

@@ -1,6 +1,7 @@
 package com.Korvex.Airvane.API.demo;
 
 import com.Korvex.Airvane.API.ScenarioRecorder;
+import com.Korvex.Airvane.API.eServiceHost;
 import com.Korvex.Airvane.API.eWirelessAPI;
 import com.Korvex.Airvane.API.simulation.ScenarioException;
 import com.Korvex.Airvane.API.simulation.Simulation;
@@ -47,6 +48,10 @@ public final class Demo {
             }
         }
 
+        if (options.serviceHost) {
+            // Read once, when eWirelessAPI loads lumapij, which nothing has touched yet.
+            System.setProperty("lumapij.serviceHost", "process");
+        }
         PrintStream out = terminalStream();
         out.println("lumapij library: " + eWirelessAPI.libraryLocation());
         if (!eWirelessAPI.isLibraryLoaded()) {
@@ -56,6 +61,10 @@ public final class Demo {
         String title = chooseService(options, System.err);
         if (title == null) {
             System.exit(3);
+        }
+        if (eServiceHost.isUsed()) {
+            out.println("service host: " + eServiceHost.program());
+            title += ", in the service host";
         }
 
         boolean terminal = System.console() != null && !options.plain;

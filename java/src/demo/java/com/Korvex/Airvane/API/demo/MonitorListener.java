@@ -49,6 +49,11 @@ final class MonitorListener implements eWirelessListener {
     }
 
     @Override
+    public void onServiceHostEnded(int exitCode, String reason) {
+        state.event("ServiceHostEnded", "exit code " + exitCode + ": " + reason);
+    }
+
+    @Override
     public void onLogon(int param1, int param2, String text) {
         synchronized (state) {
             state.logonResult = param2;

@@ -74,7 +74,7 @@ final class MonitorSession {
 
     private int monitor() throws InterruptedException {
         int status = api.eOpenApi();
-        output.line("eOpenApi: status " + status + (status == 0 ? " (session opened)" : ""));
+        output.line("eOpenApi: " + Statuses.text(status, "session opened"));
         if (status != 0) {
             return 1;
         }
@@ -83,7 +83,7 @@ final class MonitorSession {
 
         status = api.eLogon(options.user, options.password, "", "");
         if (status != 0) {
-            output.line("eLogon: status " + status);
+            output.line("eLogon: " + Statuses.text(status, null));
             return 1;
         }
         awaitAnswer("eLogon", () -> state.logonResult != null);
@@ -110,7 +110,7 @@ final class MonitorSession {
         eInterfaceHandle opened = new eInterfaceHandle(0);
         status = api.eOpenInterface(connection == null ? "" : connection, name == null ? "" : name, opened);
         if (status != 0) {
-            output.line("eOpenInterface: status " + status);
+            output.line("eOpenInterface: " + Statuses.text(status, null));
             return 1;
         }
         handle = opened;
@@ -203,13 +203,13 @@ final class MonitorSession {
             file = File.createTempFile("lumapij-names", ".txt");
             int status = api.neGetConnectionNames(file.getPath());
             if (status != 0) {
-                output.line("neGetConnectionNames: status " + status);
+                output.line("neGetConnectionNames: " + Statuses.text(status, null));
                 return;
             }
             List<String> networks = new ArrayList<>();
             for (String connection : readNames(file)) {
                 status = api.neGetInterfaceNames(connection, file.getPath());
-                networks.add(connection + ": " + (status == 0 ? String.join(", ", readNames(file)) : "(status " + status + ")"));
+                networks.add(connection + ": " + (status == 0 ? String.join(", ", readNames(file)) : "(" + Statuses.text(status, null) + ")"));
             }
             synchronized (state) {
                 state.networks = networks;
@@ -247,7 +247,7 @@ final class MonitorSession {
         // A callback that passed the bridge's guard before the close may still be running: its line must
         // not land after the one that says the session is closed. Waits for a callback inside the state.
         state.onEvent(line -> { });
-        output.line("eCloseApi: status " + status + (status == 0 ? " (session closed)" : ""));
+        output.line("eCloseApi: " + Statuses.text(status, "session closed"));
         output.finish();
     }
 }

@@ -7,14 +7,16 @@ import java.nio.file.Paths;
 final class Options {
     static final String USAGE = String.join("\n",
             "usage: demo [--seconds N] [--scenario FILE] [--seed N] [--plain] [--no-simulation]",
-            "            [--user NAME] [--password TEXT] [--record FILE]",
+            "            [--user NAME] [--password TEXT] [--record FILE] [--service-host]",
             "  --seconds N      end after N seconds (default: run until Ctrl-C)",
             "  --scenario FILE  replay a scenario file (docs/scenario-format.md) instead of the built-in one",
             "  --seed N         the simulation's seed (default 1): one seed, one course of events",
             "  --plain          one line per event, even on a terminal",
             "  --no-simulation  leave the service library as it is (a real lumapi.dll)",
             "  --user, --password  what eLogon is given (default: demo, demo)",
-            "  --record FILE    write every event heard into FILE, a scenario that --scenario replays");
+            "  --record FILE    write every event heard into FILE, a scenario that --scenario replays",
+            "  --service-host   run the service in the service host process lumapihost",
+            "                   (as -Dlumapij.serviceHost=process does; a 64-bit Windows JVM always does)");
 
     /** Thrown for a command line that cannot be used; the message says why. */
     static final class UsageException extends Exception {
@@ -31,6 +33,7 @@ final class Options {
     long seed = 1;
     boolean plain;
     boolean simulation = true;
+    boolean serviceHost;
     String user = "demo";
     String password = "demo";
 
@@ -56,6 +59,9 @@ final class Options {
                     break;
                 case "--no-simulation":
                     options.simulation = false;
+                    break;
+                case "--service-host":
+                    options.serviceHost = true;
                     break;
                 case "--user":
                     options.user = value(args, ++i, arg);

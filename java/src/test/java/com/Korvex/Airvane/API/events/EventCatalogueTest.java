@@ -134,6 +134,8 @@ class EventCatalogueTest {
         for (var method : eWirelessListener.class.getMethods()) {
             listenerMethods.add(method.getName());
         }
+        // Told by the library of the service host's end, not an event of the service.
+        assertTrue(listenerMethods.remove("onServiceHostEnded"));
         Set<String> covered = rows().stream().map(Row::listenerMethod).collect(Collectors.toCollection(TreeSet::new));
         assertEquals(36, listenerMethods.size());
         assertEquals(listenerMethods, covered);

@@ -40,6 +40,8 @@ public final class UnloadRounds {
     private static final Logger QUIET = Logger.getLogger("com.Korvex.Airvane.API");
 
     private static long records;
+    /** How many rounds ran through the service host (eServiceHost.isUsed of the round's own classes). */
+    private static int hostRounds;
 
     private UnloadRounds() {
     }
@@ -66,6 +68,10 @@ public final class UnloadRounds {
             System.out.println("round " + round + " closed");
         }
         settle(rounds + 1);
+        if (hostRounds != 0 && hostRounds != rounds) {
+            fail("the service host was used in " + hostRounds + " of " + rounds + " rounds");
+        }
+        System.out.println("service host: " + (hostRounds == rounds ? "used" : "not used") + " in every round");
         System.out.println("rounds: " + rounds + ", loads retried: " + retried + ", records: " + records);
     }
 
@@ -80,6 +86,10 @@ public final class UnloadRounds {
             Class<?> api = Class.forName(API, true, loader);
             if ((Boolean) api.getMethod("isLibraryLoaded").invoke(null)) {
                 settle(round);  // the previous round's records, handed back by its event thread
+                if ((Boolean) Class.forName("com.Korvex.Airvane.API.eServiceHost", true, loader)
+                        .getMethod("isUsed").invoke(null)) {
+                    hostRounds++;
+                }
                 CountDownLatch listener = deploy(loader, api, round);
                 loader.close();
                 attempts[0] = attempt;

@@ -10,11 +10,17 @@ import com.Korvex.Airvane.API.test.ChildRun;
 import com.Korvex.Airvane.API.test.TestLibraries;
 
 import java.io.File;
+import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import java.util.stream.Stream;
 
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
@@ -93,6 +99,45 @@ class ServiceHostEndToEndTest {
         assertTrue(reopened.find(), "eOpenApi after eCloseApi starts a new host\n" + run.describe());
         assertNotEquals(first, Long.parseLong(reopened.group(1)), run.describe());
         assertTrue(run.output().contains("\nclosed 0\n"), run.describe());
+    }
+
+    /**
+     * The service host's files in the cache are placed and checked as lumapij's own are: a set half placed
+     * (a JVM killed between two files), a replaced host program, one that others could write, a library
+     * that lost its right to run, and a release that changed only these files are each repaired at the
+     * next load, and the program runs as before.
+     */
+    @Test
+    void theCachedServiceHostFilesAreCheckedAndRepairedAtEachLoad(@TempDir Path folder) throws Exception {
+        probe(folder, "first", List.of("-Dlumapij.serviceHost=process"));
+        Path cache = folder.resolve("cache-first");
+        Path hostFolder;
+        try (Stream<Path> found = Files.walk(cache)) {
+            hostFolder = found.filter(p -> p.getFileName().toString().equals("service-host")).findFirst().orElseThrow();
+        }
+        Map<String, byte[]> placed = new TreeMap<>();
+        for (String name : List.of("liblumapi.so", "liblumapijhost.so", "lumapihost")) {
+            placed.put(name, Files.readAllBytes(hostFolder.resolve(name)));
+        }
+        // Each damage, then one run that must repair all of them.
+        Files.delete(hostFolder.resolve("liblumapijhost.so"));
+        Files.writeString(hostFolder.resolve("lumapihost"), "#!/bin/sh\nexit 0\n");
+        Files.setPosixFilePermissions(hostFolder.resolve("liblumapi.so"),
+                PosixFilePermissions.fromString("rw-rw-rw-"));
+        Path cachedFirst = folder.resolve("cache-first");
+        Files.move(cachedFirst, folder.resolve("cache-second"));
+        ChildRun run = probe(folder, "second", List.of("-Dlumapij.serviceHost=process"));
+        assertTrue(run.output().contains("\nhost "), run.describe());
+        Path repaired = folder.resolve("cache-second").resolve(cache.relativize(hostFolder));
+        for (Map.Entry<String, byte[]> file : placed.entrySet()) {
+            Path path = repaired.resolve(file.getKey());
+            assertTrue(Arrays.equals(file.getValue(), Files.readAllBytes(path)), path.toString());
+            assertTrue(Files.isExecutable(path), path + " may run");
+            String mode = PosixFilePermissions.toString(
+                    Files.getPosixFilePermissions(path));
+            assertEquals('-', mode.charAt(4), path + " " + mode + ": only its owner may write it");
+            assertEquals('-', mode.charAt(7), path + " " + mode + ": only its owner may write it");
+        }
     }
 
     @Test

@@ -19,6 +19,8 @@ import java.util.regex.Pattern;
 
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.ValueSource;
 import org.junit.jupiter.api.io.TempDir;
 
 /** The demo monitor, run as a person would run it without a terminal (a pipe): plain lines, then it ends. */
@@ -101,11 +103,20 @@ class DemoMonitorTest {
         assertFalse(out.contains("\u001b["), "no terminal, no cursor movements");
     }
 
-    /** What scripts/demo.sh --service-host runs: the same monitor, the simulation in a lumapihost beside it. */
-    @Test
-    void throughTheServiceHostItShowsTheEventsWithAHostProcessBesideIt(@TempDir Path folder) throws Exception {
+    /**
+     * The same monitor, the simulation in a lumapihost beside it: asked for by the jar's own option, or by
+     * the property that scripts/demo.sh --service-host passes.
+     */
+    @ParameterizedTest
+    @ValueSource(strings = {"--service-host", "-Dlumapij.serviceHost=process"})
+    void throughTheServiceHostItShowsTheEventsWithAHostProcessBesideIt(String how, @TempDir Path folder)
+            throws Exception {
         List<String> command = demoCommand("--seconds", "2");
-        command.add(1, "-Dlumapij.serviceHost=process");
+        if (how.startsWith("-D")) {
+            command.add(1, how);
+        } else {
+            command.add(how);
+        }
         File log = folder.resolve("demo.log").toFile();
         Process demo = new ProcessBuilder(command).directory(folder.toFile()).redirectErrorStream(true)
                 .redirectOutput(log).start();
@@ -126,6 +137,8 @@ class DemoMonitorTest {
         assertTrue(hostSeen, "a lumapihost process ran beside the demo\n" + run.describe());
         String out = run.output();
         assertTrue(out.contains("eOpenApi: status 0 (session opened)\n"), run.describe());
+        assertTrue(Pattern.compile("(?m)^service host: /.*/lumapihost$").matcher(out).find(),
+                "the demo says where the service runs\n" + run.describe());
         assertTrue(Pattern.compile("(?m)^ +[0-9.]+s  Logon +logged on as demo$").matcher(out).find(), run.describe());
         assertTrue(Pattern.compile("(?m)^ +[0-9.]+s  SignalStrength +[0-9]+ % \\(-[0-9]+ dBm\\)$").matcher(out).find(),
                 run.describe());
@@ -221,6 +234,7 @@ class DemoMonitorTest {
                 assertEquals(0, run.exitStatus(), what);
                 assertTrue(run.out().startsWith("usage: demo ["), what);
                 assertTrue(run.out().contains("--no-simulation"), what);
+                assertTrue(run.out().contains("\n  --service-host "), what);
                 assertEquals("", run.err(), what);
             } else {
                 assertEquals(3, run.exitStatus(), what);

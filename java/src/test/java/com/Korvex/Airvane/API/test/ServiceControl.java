@@ -20,13 +20,24 @@ public final class ServiceControl {
         synchronized (loadLock) {
             if (!loaded) {
                 // Through the service host, lumapictl's service library must be the proxy: lumapij, which
-                // loads the proxy first, is loaded before it.
-                if (TestLibraries.serviceHost()) {
+                // loads the proxy first, is loaded before it. A program whose class path has no API (the
+                // redeploy child, which loads it in loaders of its own) puts the proxy's folder first on
+                // the library path instead.
+                if (TestLibraries.serviceHost() && apiVisible()) {
                     com.Korvex.Airvane.API.eWirelessAPI.requireLibrary();
                 }
                 System.loadLibrary("lumapictl");
                 loaded = true;
             }
+        }
+    }
+
+    private static boolean apiVisible() {
+        try {
+            Class.forName("com.Korvex.Airvane.API.eWirelessAPI", false, ServiceControl.class.getClassLoader());
+            return true;
+        } catch (ClassNotFoundException e) {
+            return false;
         }
     }
 
