@@ -100,6 +100,9 @@ public final class SelfCheck {
             outcome = session();
         } else if (outcome == Outcome.OK) {
             out.println("session: not opened (--no-session)");
+            if (eServiceHost.isUsed()) {
+                host();  // its round trip starts a host, and asks nothing of the service
+            }
         } else {
             out.println("session: not opened: lumapij is not usable");
         }
@@ -316,10 +319,7 @@ public final class SelfCheck {
             if (opened == eStatus.SERVICE_HOST_ENDED || opened == eStatus.SERVICE_LIBRARY_NOT_FOUND) {
                 awaitEnding();
             }
-            long pid = ServiceHost.processId();
-            out.println("  service host: " + (pid != 0 ? "process " + pid : "none running")
-                    + (ServiceHost.lastExitCode() != Integer.MIN_VALUE ? "; the last ended with exit code "
-                            + ServiceHost.lastExitCode() : ""));
+            host();
         }
         if (opened != eStatus.SUCCESS) {
             return opened == eStatus.SERVICE_HOST_ENDED || opened == eStatus.SERVICE_LIBRARY_NOT_FOUND
@@ -328,6 +328,19 @@ public final class SelfCheck {
         int closed = api.eCloseApi();
         out.println("eCloseApi: " + closed + " (" + eStatus.describe(closed) + ")");
         return closed == eStatus.SUCCESS ? Outcome.OK : Outcome.CLOSE_FAILED;
+    }
+
+    /** The service host: its program, its process and when it started, one round trip, the last end. */
+    private void host() {
+        long roundTrip = eServiceHost.roundTripMicros();
+        out.println("  host program: " + eServiceHost.program());
+        long pid = eServiceHost.processId();
+        out.println("  host process: " + (pid != 0 ? pid + ", started "
+                + java.time.Instant.ofEpochMilli(eServiceHost.startTime()) : "none running (" + eServiceHost.state() + ")"));
+        out.println("  round trip: " + (roundTrip >= 0 ? roundTrip + " \u00b5s" : "none: no host was reached"));
+        if (eServiceHost.lastExitCode() != Integer.MIN_VALUE) {
+            out.println("  last host ended: exit code " + eServiceHost.lastExitCode() + ": " + eServiceHost.lastEndReason());
+        }
     }
 
     /** The proxy tells a host's end from a thread of its own: give it a few seconds to arrive. */

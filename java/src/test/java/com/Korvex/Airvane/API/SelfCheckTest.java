@@ -58,8 +58,16 @@ class SelfCheckTest {
                 "^  proxy: " + cached + "service-host/liblumapi\\.so$",
                 "^service library: " + cached + "liblumapi\\.so \\(64-bit x86_64\\)$",
                 "^eOpenApi: 0 \\(success\\)$",
-                "^  service host: process [1-9][0-9]*$",
+                "^  host program: " + cached + "service-host/lumapihost$",
+                "^  host process: [1-9][0-9]*, started 2[0-9]{3}-[01][0-9]-[0-3][0-9]T[0-9:.]+Z$",
+                "^  round trip: [0-9]+ \u00b5s$",
                 "^eCloseApi: 0 \\(success\\)$"}),
+            // Without a session the round trip still starts a host, and asks nothing of the service.
+            Arguments.of("the service host, no session", new String[] {"-Dlumapij.serviceHost=process", "--no-session"},
+                    0, new String[] {
+                "^session: not opened \\(--no-session\\)$",
+                "^  host process: [1-9][0-9]*, started ",
+                "^  round trip: [0-9]+ \u00b5s$"}),
             Arguments.of("no session asked", new String[] {"--no-session"}, 0, new String[] {
                 "^session: not opened \\(--no-session\\)$",
                 "^result: exit status 0: "}),
@@ -69,8 +77,10 @@ class SelfCheckTest {
                 "^service library: NOT found \\(liblumapi\\.so\\)$",
                 "^  tried: @/empty/liblumapi\\.so: no such file$",
                 "^eOpenApi: -10 \\(the service host found no service library\\)$",
-                // The host's end is told from another thread: the self-check waits for it a while, not for ever.
-                "^  service host: none running(; the last ended with exit code 3)?$",
+                "^  host process: none running \\(ENDED\\)$",
+                "^  round trip: none: no host was reached$",
+                "^  last host ended: exit code 3: .*liblumapi\\.so was not found; places tried: @/empty/liblumapi\\.so"
+                        + " \\(no such file\\)",
                 "^result: exit status 4: "}),
             Arguments.of("stale library named", new String[] {"-Dlumapij.library=@bin/../other-version/liblumapij.so"}, 3,
                     new String[] {
