@@ -135,6 +135,10 @@ elseif(TARGET lumapij_java AND TARGET lumapisim)
   add_test(NAME package_documents_test
     COMMAND ${LUMAPIJ_JAVA} ${_package_tests}/DocumentCheck.java ${_release})
   set_tests_properties(package_documents_test PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED lumapij_release_assembly)
+  # The check itself, on a release made to hold each kind of finding.
+  add_test(NAME package_document_check_test
+    COMMAND sh ${_package_tests}/check-document-check.sh ${LUMAPIJ_JAVA} ${_package_tests}/DocumentCheck.java)
+  set_tests_properties(package_document_check_test PROPERTIES TIMEOUT 120)
   # The self-check's Windows parts against the release's DLLs, objdump and Wine's reg.exe in a 32-bit and
   # a 64-bit prefix of this test's own (java/src/test/.../SelfCheckWindowsParts.java).
   find_program(LUMAPIJ_WINE wine)
