@@ -48,7 +48,22 @@ class JniCheckHarnessTest {
         assertEquals(lastLine, run.lastLine(), run.describe());
     }
 
+    /** Java 24 and later warn of a library loaded without native access; the runner counts that as a failure. */
+    @org.junit.jupiter.api.Test
+    void theRunnerFailsOnARestrictedMethodWarning(@TempDir Path folder) throws Exception {
+        assumeTrue(Runtime.version().feature() >= 24, "Java " + Runtime.version().feature() + " has no such warning");
+        ChildRun run = runProbe("clean", folder, false);
+        assertNotEquals(0, run.exitStatus(), run.describe());
+        assertTrue(run.output().contains("run-junit: FAILED: the JVM warned of a restricted method"), run.describe());
+        assertEquals("java: 1 passed, 0 failed", run.lastLine(), run.describe());
+    }
+
     private static ChildRun runProbe(String probe, Path folder) throws IOException, InterruptedException {
+        return runProbe(probe, folder, true);
+    }
+
+    private static ChildRun runProbe(String probe, Path folder, boolean inheritNativeAccess)
+            throws IOException, InterruptedException {
         File log = folder.resolve("child.log").toFile();
         ProcessBuilder builder = new ProcessBuilder("sh", ChildRun.runnerProperty("lumapij.test.runner"),
                 ChildRun.runnerProperty("lumapij.test.bin"), ChildRun.runnerProperty("lumapij.test.classpath"),
@@ -56,7 +71,8 @@ class JniCheckHarnessTest {
         builder.environment().put("LUMAPIJ_JNI_PROBE", probe);
         // The fatal case aborts the VM: keep its error report in the scratch folder and dump no core. Native
         // access as this run has it (Java 24 and later warn without it, which the runner counts as a failure).
-        String nativeAccess = java.util.Arrays.stream(System.getenv().getOrDefault("LUMAPIJ_JVM_OPTS", "").split(" "))
+        String inherited = inheritNativeAccess ? System.getenv().getOrDefault("LUMAPIJ_JVM_OPTS", "") : "";
+        String nativeAccess = java.util.Arrays.stream(inherited.split(" "))
                 .filter(option -> option.startsWith("--enable-native-access")).map(option -> option + " ")
                 .collect(java.util.stream.Collectors.joining());
         builder.environment().put("LUMAPIJ_JVM_OPTS",
