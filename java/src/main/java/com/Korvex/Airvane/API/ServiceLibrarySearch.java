@@ -50,8 +50,9 @@ final class ServiceLibrarySearch {
     /**
      * The folders looked in, in order: the one folder {@code serviceFolder} when given (the property
      * lumapij.serviceLibrary: the only place then); else, on Windows, the system folder (for a 32-bit
-     * program on 64-bit Windows: SysWOW64), the Windows folder and the PATH entries; elsewhere the
-     * LD_LIBRARY_PATH entries. {@code firstFolders} come before them: the folder of the loaded bridge,
+     * program on 64-bit Windows: SysWOW64), the Windows folder and the absolute PATH entries; elsewhere the
+     * absolute LD_LIBRARY_PATH entries (a relative one names the current folder's, which the host never
+     * searches). {@code firstFolders} come before them: the folder of the loaded bridge,
      * where the development builds and the jar's copy keep a service library, and for the JVM's own process
      * on Windows the Java program's folder, which Windows searches first.
      */
@@ -85,8 +86,9 @@ final class ServiceLibrarySearch {
             return;
         }
         for (String entry : list.split(java.util.regex.Pattern.quote(String.valueOf(separator)))) {
-            if (!entry.trim().isEmpty()) {
-                folders.add(new File(entry.trim()));
+            String folder = entry.trim();
+            if (folder.startsWith("/") || folder.startsWith("\\\\") || folder.matches("^[A-Za-z]:[\\\\/].*")) {
+                folders.add(new File(folder));
             }
         }
     }

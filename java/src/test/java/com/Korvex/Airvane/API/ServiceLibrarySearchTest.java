@@ -15,15 +15,16 @@ import org.junit.jupiter.params.provider.CsvSource;
 /**
  * The folders the self-check looks in for the service library, in the order the loader or the host
  * looks: a 32-bit program on 64-bit Windows has its system folder in SysWOW64, the property's folder is
- * the only place, and a folder named twice is looked at once.
+ * the only place, a folder named twice is looked at once, and a relative entry (the current folder's) is
+ * never looked in.
  */
 class ServiceLibrarySearchTest {
     @ParameterizedTest(name = "{0}")
     @CsvSource(delimiter = '|', value = {
-        "32-bit on 64-bit Windows | windows | true  | - | B | C:\\W | C:\\P1;;C:\\P2 | B, C:\\W/SysWOW64, C:\\W, C:\\P1, C:\\P2",
+        "32-bit on 64-bit Windows | windows | true  | - | B | C:\\W | C:\\P1;;bin;C:\\P2;C:rel | B, C:\\W/SysWOW64, C:\\W, C:\\P1, C:\\P2",
         "64-bit Windows          | windows | false | - | - | C:\\W | C:\\W       | C:\\W/System32, C:\\W",
         "the property's folder   | windows | true  | S | B | C:\\W | C:\\P1      | S",
-        "Linux                   | linux   | false | - | B | -    | /a:/b:/a    | B, /a, /b"})
+        "Linux                   | linux   | false | - | B | -    | /a:/b:lib:/a | B, /a, /b"})
     void theFoldersComeInTheLoadersOrder(String name, String os, boolean program32, String property, String first,
             String root, String path, String expected) {
         Map<String, String> environment = new HashMap<>();
