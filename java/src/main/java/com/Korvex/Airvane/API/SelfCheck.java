@@ -87,7 +87,7 @@ public final class SelfCheck {
     }
 
     private Outcome check(boolean session) {
-        out.println("lumapij self-check, classes version " + NativeLibrary.VERSION);
+        out.println("lumapij self-check, classes version " + NativeLibrary.VERSION + ", at " + java.time.Instant.now());
         NativePlatform platform = NativePlatform.current();
         java();
         out.println("os: " + property("os.name") + " " + property("os.version") + ", architecture "
