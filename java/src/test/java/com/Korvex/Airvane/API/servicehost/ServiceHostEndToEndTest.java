@@ -101,6 +101,13 @@ class ServiceHostEndToEndTest {
         assertTrue(run.output().contains("\nclosed 0\n"), run.describe());
     }
 
+    /** The simulation that the program switched on holds for every host the process starts. */
+    @Test
+    void theChosenSimulationHoldsForTheHostStartedAfterAnEnd(@TempDir Path folder) throws Exception {
+        ChildRun run = probe(folder, "host", List.of("-Dlumapij.serviceHost=process"), "kill");
+        assertTrue(run.output().contains("\nheard after the restart 20\n"), run.describe());
+    }
+
     /**
      * The service host's files in the cache are placed and checked as lumapij's own are: a set half placed
      * (a JVM killed between two files), a replaced host program, one that others could write, a library
