@@ -166,4 +166,17 @@ class ServiceHostEndToEndTest {
         assertNotEquals(0, run.exitStatus(), run.describe());
         assertTrue(run.output().contains("lumapij.serviceHost is \"yes\"; its only value is \"process\""), run.describe());
     }
+
+    @Test
+    void aDeadlineThatIsNoWholeNumberOfSecondsFailsTheLoadSayingWhatItMayBe(@TempDir Path folder) throws Exception {
+        List<String> command = List.of(new File(System.getProperty("java.home"), "bin/java").getPath(), "-Xcheck:jni",
+                "-Dlumapij.cache.dir=" + folder.resolve("cache"), "-Dlumapij.serviceHost=process",
+                "-Dlumapij.serviceHost.timeout=1.5", "-Djava.library.path=" + TestLibraries.binFolder(),
+                "-cp", ChildRun.runnerProperty("lumapij.test.classpath"), ServiceHostProbe.class.getName());
+        ChildRun run = ChildRun.run("the probe (1.5 s)", new ProcessBuilder(command),
+                folder.resolve("timeout.log").toFile(), TIMEOUT_SECONDS);
+        assertNotEquals(0, run.exitStatus(), run.describe());
+        assertTrue(run.output().contains("lumapij.serviceHost.timeout is \"1.5\"; it may be a whole number of"
+                + " seconds from 0 (no deadline) to 86400, and unset it is 20"), run.describe());
+    }
 }
