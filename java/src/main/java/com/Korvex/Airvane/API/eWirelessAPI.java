@@ -247,7 +247,8 @@ public class eWirelessAPI implements AutoCloseable {
      *         {@link eStatus#THREAD_FAILED}, {@link eStatus#WINDOW_FAILED}, {@link eStatus#NO_MEMORY},
      *         {@link eStatus#OPEN_FOR_OTHER_OBJECT}); with the service in the {@link eServiceHost service
      *         host}, {@link eStatus#SERVICE_HOST_ENDED} when the host has ended (until {@link #eCloseApi}) or
-     *         could not be started; answered by no event, though the service may announce itself (the
+     *         could not be started, {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library
+     *         (the reason: {@link eServiceHost#lastEndReason}); answered by no event, though the service may announce itself (the
      *         simulated service sends {@code eMsg_NetworkAdapters})
      */
     public native int eOpenApi();
@@ -297,7 +298,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onCloseInterface answered by {@code eMsg_CloseInterface}
      */
     public native int eCloseInterface(eInterfaceHandle handle);
@@ -307,7 +309,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onDisableTransmitter answered by {@code eMsg_DisableTransmitter}
      */
     public native int eDisableTransmitter(eInterfaceHandle handle);
@@ -317,7 +320,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onEnableTransmitter answered by {@code eMsg_EnableTransmitter}
      */
     public native int eEnableTransmitter(eInterfaceHandle handle);
@@ -327,7 +331,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onBatteryMode answered by {@code eMsg_BatteryMode}
      */
     public native int eGetBatteryMode(eInterfaceHandle handle);
@@ -337,7 +342,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onBatteryStrength answered by {@code eMsg_BatteryStrength}
      */
     public native int eGetBatteryStrength(eInterfaceHandle handle);
@@ -348,7 +354,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status; {@link eStatus#NOT_SUPPORTED} when its library lacks the operation
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onNetworkCapabilities answered by {@code eMsg_NetworkCapabilities}
      */
     public native int eGetNetworkCapabilities(eInterfaceHandle handle);
@@ -359,7 +366,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onNetworkSpecific answered by {@code eMsg_NetworkSpecific}
      */
     public native int eGetNetworkSpecific(eInterfaceHandle handle);
@@ -369,7 +377,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onNetworkStatus answered by {@code eMsg_NetworkStatus}
      */
     public native int eGetNetworkStatus(eInterfaceHandle handle);
@@ -379,7 +388,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onRFModemStatistics answered by {@code eMsg_RFModemStatistics}
      */
     public native int eGetRFModemStatistics(eInterfaceHandle handle);
@@ -389,7 +399,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onRFModemStatus answered by {@code eMsg_RFModemStatus}
      */
     public native int eGetRFModemStatus(eInterfaceHandle handle);
@@ -399,7 +410,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onSignalQuality answered by {@code eMsg_SignalQuality}
      */
     public native int eGetSignalQuality(eInterfaceHandle handle);
@@ -409,7 +421,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onSignalStrength answered by {@code eMsg_SignalStrength}
      */
     public native int eGetSignalStrength(eInterfaceHandle handle);
@@ -420,7 +433,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int eResetStatistics(eInterfaceHandle handle);
 
@@ -429,7 +443,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onResumeInterface answered by {@code eMsg_ResumeInterface}
      */
     public native int eResumeInterface(eInterfaceHandle handle);
@@ -439,7 +454,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onRedialAttempt answered by {@code eMsg_RedialAttempt}
      */
     public native int eSendRedialMessage(eInterfaceHandle handle);
@@ -449,7 +465,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onSetActiveInterface answered by {@code eMsg_SetActiveInterface}
      */
     public native int eSetActiveInterface(eInterfaceHandle handle);
@@ -459,7 +476,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onSuspendInterface answered by {@code eMsg_SuspendInterface}
      */
     public native int eSuspendInterface(eInterfaceHandle handle);
@@ -471,7 +489,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param activeHandle receives the active interface's handle
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int eGetActiveInterface(eInterfaceHandle activeHandle);
 
@@ -481,7 +500,8 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param mode the mode, passed to the service unchanged; its values are the service's
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onBatteryMode answered by {@code eMsg_BatteryMode}
      */
     public native int eSetBatteryMode(eInterfaceHandle handle, int mode);
@@ -492,7 +512,8 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service for the connection's information (addresses and flags).
      *
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onConnectionInfo answered by {@code eMsg_ConnectionInfo}
      */
     public native int eGetConnectionInfo();
@@ -501,7 +522,8 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service to log off.
      *
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onLogoff answered by {@code eMsg_Logoff}
      */
     public native int eLogoff();
@@ -510,7 +532,8 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service to shut down.
      *
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onShutdown answered by {@code eMsg_Shutdown}
      */
     public native int eShutdown();
@@ -523,7 +546,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param oldPassword the password that is valid now
      * @param newPassword the password that is to replace it
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onChangePassword answered by {@code eMsg_ChangePassword}
      */
     public native int eChangePassword(String oldPassword, String newPassword);
@@ -534,7 +559,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param user the user name; "" for none
      * @param password the user's password; "" for none
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onRadiusAuthentication answered by {@code eMsg_RadiusAuthentication}
      */
     public native int eAuthenticate(String user, String password);
@@ -547,7 +574,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param adapter the adapter's name, as {@code eMsg_NetworkAdapters} lists it; "" for none
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onAdapterResetInProgress
      * @see eWirelessListener#onAdapterInitialized
      */
@@ -561,7 +590,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param interfaceName the interface's name, as {@link #neGetInterfaceNames} lists it; "" for none
      * @param newHandle receives the new interface's handle
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onOpenInterface answered by {@code eMsg_OpenInterface}
      */
     public native int eOpenInterface(String connection, String interfaceName, eInterfaceHandle newHandle);
@@ -576,7 +607,9 @@ public class eWirelessAPI implements AutoCloseable {
      *        simulated service does not look at it); "" for none
      * @param fourth the service's fourth logon text, passed on unchanged like the third; "" for none
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onLogon answered by {@code eMsg_Logon}
      */
     public native int eLogon(String user, String password, String third, String fourth);
@@ -591,7 +624,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handles receives the handle objects
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int eGetAllInterfaceHandles(Vector<? super eInterfaceHandle> handles);
 
@@ -603,7 +637,8 @@ public class eWirelessAPI implements AutoCloseable {
      * @param fileName the file to write
      * @return the service's status ({@link eStatus#NAMES_BUFFER_TOO_SMALL} when the names did not fit),
      *         {@link eStatus#FILE_OPEN_FAILED} or {@link eStatus#FILE_WRITE_FAILED}
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int neGetConnectionNames(String fileName);
 
@@ -616,7 +651,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param fileName the file to write
      * @return the service's status ({@link eStatus#NAMES_BUFFER_TOO_SMALL} when the names did not fit),
      *         {@link eStatus#FILE_OPEN_FAILED} or {@link eStatus#FILE_WRITE_FAILED}
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      */
     public native int neGetInterfaceNames(String connection, String fileName);
 
@@ -629,7 +666,8 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param statistics receives the counters; any subclass of {@link eStatistics}
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int eGetStatistics(eInterfaceHandle handle, eStatistics statistics);
 
