@@ -62,5 +62,8 @@ cat "$work/operations.txt" "$work/host-control.txt" "$work/simulation.txt" "$wor
 sh "$here/check-pe.sh" "$objdump" "$set/lumapi.dll" x86-64 --exports "$work/proxy-exports.txt" \
   --imports "$here/system-imports.txt" || fail "the proxy lumapi.dll is not as a 64-bit JVM needs it"
 
-sh "$here/check-pe.sh" "$objdump" "$set/lumapihost.exe" i386 --imports "$here/system-imports.txt" ||
+# shell32.dll: the host reads its command line wide (CommandLineToArgvW), so its paths are not limited to
+# the ANSI code page.
+sh "$here/check-pe.sh" "$objdump" "$set/lumapihost.exe" i386 --imports "$here/system-imports.txt" \
+  --imports "$here/host-imports.txt" ||
   fail "lumapihost.exe is not the 32-bit host"
