@@ -86,9 +86,10 @@ public final class WindowsChoice {
         check(!names.isEmpty() && names.get(names.size() - 1).equals("lumapij.dll"),
                 "the jar's " + resources + "lumapij.libraries names " + names + ", not lumapij.dll last");
 
+        // The folder that holds the placed files: the one asked for, where it is private to this user.
         Object placed = call(hostClass, "placeFromJars", new Class<?>[] {platformClass, Path.class}, null,
                 platform, folder);
-        check(placed == null, "the service host's files for " + id + " are not placed: " + placed);
+        check(folder.equals(placed), "the service host's files for " + id + " went to " + placed + ", not " + folder);
         String proxy = field(hostClass, "SERVICE_LIBRARY").get(null) + ".dll";
         String helper = field(hostClass, "HELPER").get(null) + ".dll";
         TreeSet<String> want = new TreeSet<>(Arrays.asList(proxy, helper, "lumapihost.exe"));
