@@ -270,12 +270,25 @@ final class ServiceHost {
     }
 
     /**
-     * Called by the helper, on a thread of the proxy, once for each host that ends: logs the end and tells
-     * the listeners of every API object still reachable.
+     * Called by the helper once for each host that ends: on the proxy's thread that saw the end, attached
+     * for this call ({@code attachedForTheCall}); or, for a host whose program could not be started, on the
+     * Java thread whose call tried to start it, inside a native (which may hold the library's locks): then
+     * the end is told from a thread of its own, so that a listener may call any native.
      */
-    private static void ended(int exitCode, byte[] reason) {
+    private static void ended(int exitCode, byte[] reason, boolean attachedForTheCall) {
         String why = new String(reason, StandardCharsets.UTF_8);
         lastEnd = new End(exitCode, why);
+        if (attachedForTheCall) {
+            tell(exitCode, why);
+            return;
+        }
+        Thread teller = new Thread(() -> tell(exitCode, why), "lumapij-service-host");
+        teller.setDaemon(true);
+        teller.start();
+    }
+
+    /** Logs the end and tells the listeners of every API object still reachable. */
+    private static void tell(int exitCode, String why) {
         try {
             logger.log(Level.WARNING, "the service host lumapihost has ended (exit code " + exitCode
                     + (why.isEmpty() ? "" : ": " + why) + "); every call returns " + eStatus.SERVICE_HOST_ENDED

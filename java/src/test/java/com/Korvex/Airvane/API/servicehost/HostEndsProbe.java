@@ -26,6 +26,7 @@ import java.util.logging.Logger;
  * <li>{@code kill}: the host SIGKILLed while a session is open;</li>
  * <li>{@code stop}: the host SIGSTOPped (the test sets a short lumapij.serviceHost.timeout);</li>
  * <li>{@code absent}: no service library where the host is told to look;</li>
+ * <li>{@code missing}: no host program beside the proxy; the listener closes the session from its call;</li>
  * <li>{@code wait}: opens, prints "ready PID" (the host's), and waits to be ended from outside; its
  * shutdown hook closes the session and prints "shutdown-close STATUS".</li>
  * </ul>
@@ -82,6 +83,9 @@ public final class HostEndsProbe {
             case "absent":
                 absent(api);
                 break;
+            case "missing":
+                missing(api);
+                break;
             case "wait":
                 waitToBeEnded(api);
                 break;
@@ -136,6 +140,24 @@ public final class HostEndsProbe {
             print("ends-after-request", ends.size());
         }
         print("closed", call("eCloseApi", api::eCloseApi));
+    }
+
+    private static void missing(eWirelessAPI api) throws Exception {
+        // The opener holds the library's turn for opening while the end is told; the listener's own close
+        // must not wait for the opener, nor the opener for it.
+        api.addListener(new eWirelessListener() {
+            @Override
+            public void onServiceHostEnded(int exitCode, String reason) {
+                print("listener-close", api.eCloseApi());
+            }
+        });
+        print("opened", call("eOpenApi", api::eOpenApi));
+        awaitEnd();
+        print("caller", Thread.currentThread().getName());
+        Thread.sleep(300);
+        synchronized (ends) {
+            print("ends", ends.size());
+        }
     }
 
     private static void waitToBeEnded(eWirelessAPI api) throws Exception {

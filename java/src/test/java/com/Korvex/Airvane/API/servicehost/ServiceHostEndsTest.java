@@ -147,6 +147,35 @@ class ServiceHostEndsTest {
     }
 
     /**
+     * No host program beside the proxy: the end is told all the same, on a thread of the library rather
+     * than inside the open that tried to start the host, so that a listener that closes the session does
+     * not wait for that open.
+     */
+    @Test
+    void aHostProgramThatCannotStartIsToldOnAThreadOfTheLibrary(@TempDir Path folder) throws Exception {
+        Path bin = Files.createDirectories(folder.resolve("bin/service-host")).getParent();
+        File built = TestLibraries.binFolder();
+        for (String name : List.of("liblumapij.so", "libwin32emu.so", "liblumapi.so", "service-host/liblumapi.so",
+                "service-host/liblumapijhost.so")) {
+            Files.copy(built.toPath().resolve(name), bin.resolve(name));
+        }
+        List<String> command = command("missing");
+        command.replaceAll(option -> option.startsWith("-Dlumapij.library=")
+                ? "-Dlumapij.library=" + bin.resolve("liblumapij.so") : option);
+        ChildRun run = ChildRun.run("the probe (missing)", new ProcessBuilder(command).directory(folder.toFile()),
+                folder.resolve("missing.log").toFile(), CHILD_SECONDS);
+        assertFalse(ChildRun.JNI_MISUSE.matcher(run.output()).find(), run.describe());
+        assertFalse(run.output().contains("\nhang "), run.describe());
+        assertEquals(0, run.exitStatus(), run.describe());
+        Map<String, String> found = findings(run.output());
+        assertEquals("-9", found.get("opened"), run.describe());
+        assertTrue(found.getOrDefault("heard", "").startsWith("-1 on lumapij-service-host: "), run.describe());
+        assertTrue(found.get("heard").contains(bin.resolve("service-host/lumapihost").toString()), run.describe());
+        assertTrue(found.containsKey("listener-close"), run.describe());
+        assertEquals("1", found.get("ends"), run.describe());
+    }
+
+    /**
      * Ctrl-C in a terminal: SIGINT to the JVM's whole process group. The host, in a group of its own, does
      * not get it, so the JVM's shutdown hook still closes the session with 0.
      */
