@@ -4,7 +4,8 @@
 #   eWirelessAPI declares, JNI_OnLoad and JNI_OnUnload and nothing else, undecorated, and imports only
 #   system DLLs and lumapi.dll;
 # - the helper lumapijhost.dll a PE32+ for x86-64 that exports the JNI short names of the natives that
-#   the API jar's ServiceHost declares and JNI_OnLoad, and nothing else, undecorated, and imports only
+#   the API jar's ServiceHost declares, JNI_OnLoad and JNI_OnUnload (which takes its callback back from
+#   the proxy when its class loader is collected), and nothing else, undecorated, and imports only
 #   system DLLs and lumapi.dll (the proxy, beside it);
 # - the proxy lumapi.dll a PE32+ for x86-64 that exports the service's operations (the __stdcall entries,
 #   name@N, of the stand-in's lumapi.def) undecorated, the simulation's switches (every name of the
@@ -37,7 +38,7 @@ sh "$here/check-pe.sh" "$objdump" "$set/lumapij.dll" x86-64 --exports "$work/bri
 "$java" -Dlumapij.cache.dir="$work/cache" "$jarcheck" "$jar" com.Korvex.Airvane.API.ServiceHost \
   >"$work/helper-natives.txt" || fail "the API's ServiceHost does not load"
 [ -s "$work/helper-natives.txt" ] || fail "the API's ServiceHost declares no native"
-{ cat "$work/helper-natives.txt"; printf 'JNI_OnLoad\n'; } >"$work/helper-exports.txt"
+{ cat "$work/helper-natives.txt"; printf 'JNI_OnLoad\nJNI_OnUnload\n'; } >"$work/helper-exports.txt"
 sh "$here/check-pe.sh" "$objdump" "$set/lumapijhost.dll" x86-64 --exports "$work/helper-exports.txt" \
   --imports "$here/system-imports.txt" --imports "$here/bridge-imports.txt" ||
   fail "lumapijhost.dll is not as a 64-bit JVM needs it"
@@ -61,5 +62,8 @@ cat "$work/operations.txt" "$work/host-control.txt" "$work/simulation.txt" "$wor
 sh "$here/check-pe.sh" "$objdump" "$set/lumapi.dll" x86-64 --exports "$work/proxy-exports.txt" \
   --imports "$here/system-imports.txt" || fail "the proxy lumapi.dll is not as a 64-bit JVM needs it"
 
-sh "$here/check-pe.sh" "$objdump" "$set/lumapihost.exe" i386 --imports "$here/system-imports.txt" ||
+# shell32.dll: the host reads its command line wide (CommandLineToArgvW), so its paths are not limited to
+# the ANSI code page.
+sh "$here/check-pe.sh" "$objdump" "$set/lumapihost.exe" i386 --imports "$here/system-imports.txt" \
+  --imports "$here/host-imports.txt" ||
   fail "lumapihost.exe is not the 32-bit host"

@@ -141,11 +141,10 @@ bool StartHostProcess(const std::string& program, const std::vector<std::string>
     return false;
   }
   Handle hostProcess(info.hProcess), hostThread(info.hThread);
-  if (!AssignProcessToJobObject(job, hostProcess.get())) {
-    *error = LastErrorText("cannot put the service host in its job object");
-    TerminateProcess(hostProcess.get(), 1);
-    return false;
-  }
+  // Before Windows 8 a process in a job of its own (one started by a service manager, say) cannot put
+  // its child in a second one. The host still runs then, and still ends when the channel ends; only a
+  // stuck host would outlive such a JVM. Refusing the host would take the service from it altogether.
+  AssignProcessToJobObject(job, hostProcess.get());
   HANDLE remoteRead = MoveInto(hostProcess.get(), &toHostRead);
   HANDLE remoteWrite = MoveInto(hostProcess.get(), &fromHostWrite);
   if (remoteRead == nullptr || remoteWrite == nullptr) {

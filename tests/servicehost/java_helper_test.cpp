@@ -40,7 +40,7 @@ class JavaHelper : public ServiceHostTest {
   // One virtual machine for the program, as the helper keeps its JavaVM and class for the process.
   static void SetUpTestSuite() {
     vm = new fakejvm::Vm;
-    vm->defineClass(kServiceHostClass).staticMethod(kEnded, "(I[B)V", [](fakejvm::Env&, fakejvm::Object&,
+    vm->defineClass(kServiceHostClass).staticMethod(kEnded, "(I[BZ)V", [](fakejvm::Env&, fakejvm::Object&,
                                                                           const fakejvm::Args&) {});
     const OnLoad onLoad = Export<OnLoad>("JNI_OnLoad");
     if (onLoad != nullptr) onLoad(vm->javaVm(), nullptr);
@@ -91,10 +91,11 @@ class JavaHelper : public ServiceHostTest {
   // The call's exit code and reason, and that it ran on a thread of its own, not Java's main thread.
   void ExpectEnded(const fakejvm::CallRecord& call, int exitCode, const std::string& reason) {
     EXPECT_EQ(kServiceHostClass, call.className);
-    ASSERT_EQ(2u, call.args.size());
+    ASSERT_EQ(3u, call.args.size());
     EXPECT_EQ(fakejvm::Value(exitCode), call.args[0]);
     const std::vector<jbyte> bytes = call.args[1].asObject().bytes();
     EXPECT_EQ(reason, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(fakejvm::Value(true), call.args[2]) << "told on a thread attached for the call";
     EXPECT_NE(std::this_thread::get_id(), call.thread);
   }
 

@@ -1,6 +1,8 @@
 // lumapijhost: the natives of com.Korvex.Airvane.API.ServiceHost, beside the proxy of the service
 // library that they talk to (service_host_control.h). The proxy tells of each host's end on a thread of
-// its own; that thread is attached to the JVM for the one call of ServiceHost.ended.
+// its own; that thread is attached to the JVM for the one call of ServiceHost.ended. A host whose program
+// could not even be started is told on the thread whose call tried to start it, a Java thread inside a
+// native: ServiceHost.ended hears so, and tells the listeners from a thread of its own instead.
 //
 // The class is held by a weak global reference only: a strong one would keep the class loader that
 // loaded it (and with it this library) for the life of the process, so that a redeploy could never load
@@ -41,6 +43,8 @@ class AttachedThread {
   AttachedThread(const AttachedThread&) = delete;
   AttachedThread& operator=(const AttachedThread&) = delete;
   JNIEnv* env() const { return env_; }
+  // Whether the thread was attached for this call (the proxy's own thread), not a Java thread in a native.
+  bool attachedHere() const { return attached_; }
 
  private:
   JNIEnv* env_ = nullptr;
@@ -107,7 +111,7 @@ void HostEnded(int exitCode, const char* reason, void*) {
     return;
   }
   env->CallStaticVoidMethod(static_cast<jclass>(type.get()), endedMethod, static_cast<jint>(exitCode),
-                            static_cast<jbyteArray>(bytes.get()));
+                            static_cast<jbyteArray>(bytes.get()), static_cast<jboolean>(thread.attachedHere()));
   // A logging handler that throws must not leave an exception behind on a thread of the bridge.
   if (env->ExceptionCheck()) env->ExceptionClear();
 }
@@ -138,7 +142,7 @@ JNIEXPORT void JNICALL Java_com_Korvex_Airvane_API_ServiceHost_nativeStart(JNIEn
                                                                            jstring serviceFolder,
                                                                            jint timeoutMillis) {
   if (serviceHostClass == nullptr) {
-    const jmethodID method = env->GetStaticMethodID(type, "ended", "(I[B)V");
+    const jmethodID method = env->GetStaticMethodID(type, "ended", "(I[BZ)V");
     if (method == nullptr) return;  // NoSuchMethodError pending
     serviceHostClass = env->NewWeakGlobalRef(type);
     if (serviceHostClass == nullptr) return;  // OutOfMemoryError pending

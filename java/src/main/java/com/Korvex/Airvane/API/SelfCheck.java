@@ -343,10 +343,10 @@ public final class SelfCheck {
         }
     }
 
-    /** The proxy tells a host's end from a thread of its own: give it a few seconds to arrive. */
+    /** The proxy tells a host's end from a thread of its own: give it (the first in this JVM) a few seconds to arrive. */
     private static void awaitEnding() {
         long deadline = System.nanoTime() + 5_000_000_000L;
-        while (ServiceHost.endings() == 0 && System.nanoTime() < deadline) {
+        while (ServiceHost.lastExitCode() == Integer.MIN_VALUE && System.nanoTime() < deadline) {
             try {
                 Thread.sleep(20);
             } catch (InterruptedException e) {

@@ -22,11 +22,12 @@ import java.util.logging.Logger;
  * {@value #SERVICE_LIBRARY_PROPERTY} names, else in lumapij's own folder when the service library is
  * there (the development host's stand-in), else where the platform would look for it.
  *
- * <p>When the host ends (the service library crashed, or the process was killed), every native returns
- * {@link eStatus#SERVICE_HOST_ENDED} until {@code eCloseApi}; the next {@code eOpenApi} starts a new host.
- * The end is logged once for each host (logger {@code com.Korvex.Airvane.API}, level WARNING) with the
- * host's exit code, by the small native library {@value #HELPER} beside the proxy, which the proxy tells of
- * the end.
+ * <p>When the host ends (the service library crashed, the process was killed, it did not answer within
+ * {@value #TIMEOUT_PROPERTY}), every native returns {@link eStatus#SERVICE_HOST_ENDED} until
+ * {@code eCloseApi}; the next {@code eOpenApi} starts a new host. The small native library {@value #HELPER}
+ * beside the proxy, which the proxy tells of the end, hands it to {@code ended}: logged once for each host
+ * (logger {@code com.Korvex.Airvane.API}, level WARNING) with the exit code and reason, and told to the
+ * listeners of every reachable API object. {@link eServiceHost} is the public face of this class.
  */
 final class ServiceHost {
     static final String PROPERTY = "lumapij.serviceHost";
@@ -53,7 +54,6 @@ final class ServiceHost {
     private static String givenServiceFolder;
     /** The last end reported: its exit code and reason, one object so that both are read together. */
     private static volatile End lastEnd;
-    private static volatile int endings;
 
     private static final class End {
         final int exitCode;
@@ -177,11 +177,6 @@ final class ServiceHost {
         return seconds <= MAX_TIMEOUT_SECONDS ? seconds : -1;
     }
 
-    /** How many hosts have ended so far in this JVM. */
-    static int endings() {
-        return endings;
-    }
-
     static int lastExitCode() {
         End end = lastEnd;
         return end == null ? Integer.MIN_VALUE : end.exitCode;
@@ -275,13 +270,25 @@ final class ServiceHost {
     }
 
     /**
-     * Called by the helper, on a thread of the proxy, once for each host that ends: logs the end and tells
-     * the listeners of every API object still reachable.
+     * Called by the helper once for each host that ends: on the proxy's thread that saw the end, attached
+     * for this call ({@code attachedForTheCall}); or, for a host whose program could not be started, on the
+     * Java thread whose call tried to start it, inside a native (which may hold the library's locks): then
+     * the end is told from a thread of its own, so that a listener may call any native.
      */
-    private static void ended(int exitCode, byte[] reason) {
+    private static void ended(int exitCode, byte[] reason, boolean attachedForTheCall) {
         String why = new String(reason, StandardCharsets.UTF_8);
         lastEnd = new End(exitCode, why);
-        endings++;
+        if (attachedForTheCall) {
+            tell(exitCode, why);
+            return;
+        }
+        Thread teller = new Thread(() -> tell(exitCode, why), "lumapij-service-host");
+        teller.setDaemon(true);
+        teller.start();
+    }
+
+    /** Logs the end and tells the listeners of every API object still reachable. */
+    private static void tell(int exitCode, String why) {
         try {
             logger.log(Level.WARNING, "the service host lumapihost has ended (exit code " + exitCode
                     + (why.isEmpty() ? "" : ": " + why) + "); every call returns " + eStatus.SERVICE_HOST_ENDED

@@ -254,7 +254,8 @@ public class eWirelessAPI implements AutoCloseable {
      *         {@link eStatus#THREAD_FAILED}, {@link eStatus#WINDOW_FAILED}, {@link eStatus#NO_MEMORY},
      *         {@link eStatus#OPEN_FOR_OTHER_OBJECT}); with the service in the {@link eServiceHost service
      *         host}, {@link eStatus#SERVICE_HOST_ENDED} when the host has ended (until {@link #eCloseApi}) or
-     *         could not be started; answered by no event, though the service may announce itself (the
+     *         could not be started, {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library
+     *         (the reason: {@link eServiceHost#lastEndReason}); answered by no event, though the service may announce itself (the
      *         simulated service sends {@code eMsg_NetworkAdapters})
      */
     public native int eOpenApi();
@@ -304,7 +305,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onCloseInterface answered by {@code eMsg_CloseInterface}
      */
     public native int eCloseInterface(eInterfaceHandle handle);
@@ -314,7 +316,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onDisableTransmitter answered by {@code eMsg_DisableTransmitter}
      */
     public native int eDisableTransmitter(eInterfaceHandle handle);
@@ -324,7 +327,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onEnableTransmitter answered by {@code eMsg_EnableTransmitter}
      */
     public native int eEnableTransmitter(eInterfaceHandle handle);
@@ -334,7 +338,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onBatteryMode answered by {@code eMsg_BatteryMode}
      */
     public native int eGetBatteryMode(eInterfaceHandle handle);
@@ -344,7 +349,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onBatteryStrength answered by {@code eMsg_BatteryStrength}
      */
     public native int eGetBatteryStrength(eInterfaceHandle handle);
@@ -355,7 +361,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status; {@link eStatus#NOT_SUPPORTED} when its library lacks the operation
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onNetworkCapabilities answered by {@code eMsg_NetworkCapabilities}
      */
     public native int eGetNetworkCapabilities(eInterfaceHandle handle);
@@ -366,7 +373,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onNetworkSpecific answered by {@code eMsg_NetworkSpecific}
      */
     public native int eGetNetworkSpecific(eInterfaceHandle handle);
@@ -376,7 +384,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onNetworkStatus answered by {@code eMsg_NetworkStatus}
      */
     public native int eGetNetworkStatus(eInterfaceHandle handle);
@@ -386,7 +395,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onRFModemStatistics answered by {@code eMsg_RFModemStatistics}
      */
     public native int eGetRFModemStatistics(eInterfaceHandle handle);
@@ -396,7 +406,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onRFModemStatus answered by {@code eMsg_RFModemStatus}
      */
     public native int eGetRFModemStatus(eInterfaceHandle handle);
@@ -406,7 +417,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onSignalQuality answered by {@code eMsg_SignalQuality}
      */
     public native int eGetSignalQuality(eInterfaceHandle handle);
@@ -416,7 +428,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onSignalStrength answered by {@code eMsg_SignalStrength}
      */
     public native int eGetSignalStrength(eInterfaceHandle handle);
@@ -427,7 +440,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int eResetStatistics(eInterfaceHandle handle);
 
@@ -436,7 +450,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onResumeInterface answered by {@code eMsg_ResumeInterface}
      */
     public native int eResumeInterface(eInterfaceHandle handle);
@@ -446,7 +461,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onRedialAttempt answered by {@code eMsg_RedialAttempt}
      */
     public native int eSendRedialMessage(eInterfaceHandle handle);
@@ -456,7 +472,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onSetActiveInterface answered by {@code eMsg_SetActiveInterface}
      */
     public native int eSetActiveInterface(eInterfaceHandle handle);
@@ -466,7 +483,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handle the interface
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onSuspendInterface answered by {@code eMsg_SuspendInterface}
      */
     public native int eSuspendInterface(eInterfaceHandle handle);
@@ -478,7 +496,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param activeHandle receives the active interface's handle
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int eGetActiveInterface(eInterfaceHandle activeHandle);
 
@@ -488,7 +507,8 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param mode the mode, passed to the service unchanged; its values are the service's
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onBatteryMode answered by {@code eMsg_BatteryMode}
      */
     public native int eSetBatteryMode(eInterfaceHandle handle, int mode);
@@ -499,7 +519,8 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service for the connection's information (addresses and flags).
      *
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onConnectionInfo answered by {@code eMsg_ConnectionInfo}
      */
     public native int eGetConnectionInfo();
@@ -508,7 +529,8 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service to log off.
      *
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onLogoff answered by {@code eMsg_Logoff}
      */
     public native int eLogoff();
@@ -517,7 +539,8 @@ public class eWirelessAPI implements AutoCloseable {
      * Asks the service to shut down.
      *
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      * @see eWirelessListener#onShutdown answered by {@code eMsg_Shutdown}
      */
     public native int eShutdown();
@@ -530,7 +553,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param oldPassword the password that is valid now
      * @param newPassword the password that is to replace it
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onChangePassword answered by {@code eMsg_ChangePassword}
      */
     public native int eChangePassword(String oldPassword, String newPassword);
@@ -541,7 +566,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param user the user name; "" for none
      * @param password the user's password; "" for none
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onRadiusAuthentication answered by {@code eMsg_RadiusAuthentication}
      */
     public native int eAuthenticate(String user, String password);
@@ -554,7 +581,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param adapter the adapter's name, as {@code eMsg_NetworkAdapters} lists it; "" for none
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onAdapterResetInProgress
      * @see eWirelessListener#onAdapterInitialized
      */
@@ -568,7 +597,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param interfaceName the interface's name, as {@link #neGetInterfaceNames} lists it; "" for none
      * @param newHandle receives the new interface's handle
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onOpenInterface answered by {@code eMsg_OpenInterface}
      */
     public native int eOpenInterface(String connection, String interfaceName, eInterfaceHandle newHandle);
@@ -583,7 +614,9 @@ public class eWirelessAPI implements AutoCloseable {
      *        simulated service does not look at it); "" for none
      * @param fourth the service's fourth logon text, passed on unchanged like the third; "" for none
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      * @see eWirelessListener#onLogon answered by {@code eMsg_Logon}
      */
     public native int eLogon(String user, String password, String third, String fourth);
@@ -598,7 +631,8 @@ public class eWirelessAPI implements AutoCloseable {
      *
      * @param handles receives the handle objects
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int eGetAllInterfaceHandles(Vector<? super eInterfaceHandle> handles);
 
@@ -610,7 +644,8 @@ public class eWirelessAPI implements AutoCloseable {
      * @param fileName the file to write
      * @return the service's status ({@link eStatus#NAMES_BUFFER_TOO_SMALL} when the names did not fit),
      *         {@link eStatus#FILE_OPEN_FAILED} or {@link eStatus#FILE_WRITE_FAILED}
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int neGetConnectionNames(String fileName);
 
@@ -623,7 +658,9 @@ public class eWirelessAPI implements AutoCloseable {
      * @param fileName the file to write
      * @return the service's status ({@link eStatus#NAMES_BUFFER_TOO_SMALL} when the names did not fit),
      *         {@link eStatus#FILE_OPEN_FAILED} or {@link eStatus#FILE_WRITE_FAILED}
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library,
+     *         {@link eStatus#TEXT_TOO_LONG} when a text is too long for the host's channel)
      */
     public native int neGetInterfaceNames(String connection, String fileName);
 
@@ -636,7 +673,8 @@ public class eWirelessAPI implements AutoCloseable {
      * @param handle the interface
      * @param statistics receives the counters; any subclass of {@link eStatistics}
      * @return the service's status
-     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended)
+     *         ({@link eStatus#SERVICE_HOST_ENDED} when the {@link eServiceHost service host} has ended,
+     *         {@link eStatus#SERVICE_LIBRARY_NOT_FOUND} when it found no service library)
      */
     public native int eGetStatistics(eInterfaceHandle handle, eStatistics statistics);
 

@@ -410,9 +410,8 @@ public interface eWirelessListener {
      * service library, has ended (the service library crashed, the host was killed, it stopped answering
      * within {@code lumapij.serviceHost.timeout} and was ended, or it could not start). Called once for
      * each end of a host, for the listeners of every {@link eWirelessAPI} object alive at that moment, on
-     * a thread of the native library that reports the end (not the event thread, and never a thread that
-     * is waiting in a native, except when the host program could not be started at all: then on the
-     * thread whose call tried to start it). From then on every native returns
+     * a thread of the native library that reports the end, named {@code lumapij-service-host} (not the
+     * event thread, and never a thread that is waiting in a native). From then on every native returns
      * {@link eStatus#SERVICE_HOST_ENDED} until {@link eWirelessAPI#eCloseApi}; after it, the next
      * {@link eWirelessAPI#eOpenApi} starts a new host. A listener may call any native from here. An
      * exception it throws goes to the object's {@link eListenerErrorHandler}, with the callback name

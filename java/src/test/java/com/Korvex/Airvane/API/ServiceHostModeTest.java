@@ -29,4 +29,25 @@ class ServiceHostModeTest {
             Boolean expected) {
         assertEquals(expected, ServiceHost.wanted(NativePlatform.of(osName, osArch, dataModel), property));
     }
+
+    /** lumapij.serviceHost.timeout: whole seconds from 0 (no deadline) to a day, unset 20; else refused (-1). */
+    @ParameterizedTest(name = "lumapij.serviceHost.timeout={0}: {1}")
+    @CsvSource(nullValues = "none", value = {
+        "none,     20",
+        "0,        0",
+        "2,        2",
+        "' 30 ',   30",
+        "86400,    86400",
+        "86401,    -1",
+        "9999999,  -1",
+        "'',       -1",
+        "-1,       -1",
+        "1.5,      -1",
+        "2s,       -1",
+        "+5,       -1",
+        "ten,      -1",
+    })
+    void theDeadlineIsWholeSecondsWithinADay(String value, int seconds) {
+        assertEquals(seconds, ServiceHost.timeoutSeconds(value));
+    }
 }

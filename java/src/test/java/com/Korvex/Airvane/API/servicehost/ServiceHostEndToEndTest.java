@@ -101,6 +101,13 @@ class ServiceHostEndToEndTest {
         assertTrue(run.output().contains("\nclosed 0\n"), run.describe());
     }
 
+    /** The simulation that the program switched on holds for every host the process starts. */
+    @Test
+    void theChosenSimulationHoldsForTheHostStartedAfterAnEnd(@TempDir Path folder) throws Exception {
+        ChildRun run = probe(folder, "host", List.of("-Dlumapij.serviceHost=process"), "kill");
+        assertTrue(run.output().contains("\nheard after the restart 20\n"), run.describe());
+    }
+
     /**
      * The service host's files in the cache are placed and checked as lumapij's own are: a set half placed
      * (a JVM killed between two files), a replaced host program, one that others could write, a library
@@ -158,5 +165,18 @@ class ServiceHostEndToEndTest {
                 TIMEOUT_SECONDS);
         assertNotEquals(0, run.exitStatus(), run.describe());
         assertTrue(run.output().contains("lumapij.serviceHost is \"yes\"; its only value is \"process\""), run.describe());
+    }
+
+    @Test
+    void aDeadlineThatIsNoWholeNumberOfSecondsFailsTheLoadSayingWhatItMayBe(@TempDir Path folder) throws Exception {
+        List<String> command = List.of(new File(System.getProperty("java.home"), "bin/java").getPath(), "-Xcheck:jni",
+                "-Dlumapij.cache.dir=" + folder.resolve("cache"), "-Dlumapij.serviceHost=process",
+                "-Dlumapij.serviceHost.timeout=1.5", "-Djava.library.path=" + TestLibraries.binFolder(),
+                "-cp", ChildRun.runnerProperty("lumapij.test.classpath"), ServiceHostProbe.class.getName());
+        ChildRun run = ChildRun.run("the probe (1.5 s)", new ProcessBuilder(command),
+                folder.resolve("timeout.log").toFile(), TIMEOUT_SECONDS);
+        assertNotEquals(0, run.exitStatus(), run.describe());
+        assertTrue(run.output().contains("lumapij.serviceHost.timeout is \"1.5\"; it may be a whole number of"
+                + " seconds from 0 (no deadline) to 86400, and unset it is 20"), run.describe());
     }
 }

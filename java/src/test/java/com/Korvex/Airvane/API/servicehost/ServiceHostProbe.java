@@ -25,7 +25,7 @@ import java.util.logging.Logger;
  * and calls a native until it returns -9 (each call bounded, so a hang is reported, not waited for),
  * waits for the one log record of the host's end, closes and opens again on a new host. One line per
  * finding: "heard N", "host PID" or "no host", "status -9 after the kill", "logged N: MESSAGE",
- * "reopened STATUS host PID", "closed STATUS".
+ * "reopened STATUS host PID", "heard after the restart N", "closed STATUS".
  */
 public final class ServiceHostProbe {
     private static final int EVENTS = 20;
@@ -105,6 +105,14 @@ public final class ServiceHostProbe {
             System.out.println("closed after the end " + api.eCloseApi());
             int reopened = api.eOpenApi();
             System.out.println("reopened " + reopened + " " + host().map(h -> "host " + h.pid()).orElse("no host"));
+            // The simulation chosen before holds for the new host too.
+            heard.set(0);
+            long until = System.nanoTime() + TimeUnit.SECONDS.toNanos(30);
+            while (reopened == 0 && heard.get() < EVENTS && System.nanoTime() < until) {
+                api.eGetConnectionInfo();
+                Thread.sleep(5);
+            }
+            System.out.println("heard after the restart " + Math.min(heard.get(), EVENTS));
         }
         System.out.println("closed " + api.eCloseApi());
         System.exit(0);
