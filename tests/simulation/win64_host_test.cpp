@@ -77,7 +77,7 @@ class Win64Simulation : public ::testing::Test {
   void SetUp() override {
     DefineApiClasses(vm);
     vm.defineClass(kSimulationClass);
-    vm.defineClass(kServiceHostClass).staticMethod("ended", "(I[B)V", [this](fakejvm::Env&, fakejvm::Object&,
+    vm.defineClass(kServiceHostClass).staticMethod("ended", "(I[BZ)V", [this](fakejvm::Env&, fakejvm::Object&,
                                                                              const fakejvm::Args&) {
       ++hostEnds;
     });
@@ -100,10 +100,11 @@ class Win64Simulation : public ::testing::Test {
     ASSERT_NE(nullptr, helper);
     using OnLoad = jint(JNICALL*)(JavaVM*, void*);
     Export<OnLoad>(helper, "JNI_OnLoad")(vm.javaVm(), nullptr);
-    using Start = void(JNICALL*)(JNIEnv*, jclass, jstring);
+    using Start = void(JNICALL*)(JNIEnv*, jclass, jstring, jint);
     fakejvm::NativeCall call(vm);
     Export<Start>(helper, "Java_com_Korvex_Airvane_API_ServiceHost_nativeStart")(
-        call.env(), call.ref<jclass>(vm.classObject(kServiceHostClass)), call.string(Units(serviceFolder)));
+        call.env(), call.ref<jclass>(vm.classObject(kServiceHostClass)), call.string(Units(serviceFolder)),
+        static_cast<jint>(20000));  // the deadline ServiceHost gives unless told otherwise
     ASSERT_FALSE(vm.pendingException());
   }
   void LoadNatives() {

@@ -290,10 +290,11 @@ final class ServiceHost {
     /** Logs the end and tells the listeners of every API object still reachable. */
     private static void tell(int exitCode, String why) {
         try {
-            logger.log(Level.WARNING, "the service host lumapihost has ended (exit code " + exitCode
-                    + (why.isEmpty() ? "" : ": " + why) + "); every call returns " + eStatus.SERVICE_HOST_ENDED
-                    + " (" + eStatus.describe(eStatus.SERVICE_HOST_ENDED) + ") until eCloseApi, and the next"
-                    + " eOpenApi starts a new host");
+            // The proxy's reason is one sentence that names the cause and the exit code's meaning.
+            logger.log(Level.WARNING, "lumapij: " + (why.isEmpty() ? "The service host ended (exit code " + exitCode
+                    + ")." : why) + " Every call returns " + eStatus.SERVICE_HOST_ENDED + " ("
+                    + eStatus.describe(eStatus.SERVICE_HOST_ENDED) + ") until eCloseApi, and the next eOpenApi"
+                    + " starts a new host.");
         } finally {
             // A logging handler that throws does not keep the listeners from hearing it.
             for (eWirelessAPI api : LiveObjects.now()) {
