@@ -1,4 +1,4 @@
-// Starting the host process with a channel that it alone inherits, and learning how it ended.
+// Starting the host process with a channel that it alone holds, and learning how it ended.
 #ifndef SERVICEHOST_PLATFORM_HOST_PROCESS_H
 #define SERVICEHOST_PLATFORM_HOST_PROCESS_H
 
@@ -21,7 +21,10 @@ class HostProcess {
 };
 
 // Starts `program` with `arguments`, then "--channel" and the arguments naming its end of a new channel;
-// no other handle or descriptor of this process is inherited through it.
+// no other handle or descriptor of this process is inherited through it (on Windows none at all: the
+// ends are handed to the suspended host). The host runs in its own folder, in a process group of its
+// own with no console of its own, and ends when this process ends (posix_host_process.cpp,
+// windows_host_process.cpp say how).
 bool StartHostProcess(const std::string& program, const std::vector<std::string>& arguments,
                       std::unique_ptr<HostProcess>* process, std::unique_ptr<ByteStream>* stream,
                       std::string* error);
