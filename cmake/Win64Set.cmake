@@ -10,7 +10,8 @@
 # them), and JNI_OnLoad and JNI_OnUnload, undecorated, and imports only system DLLs and lumapi.dll;
 # lumapijhost.dll the same for ServiceHost's natives and JNI_OnLoad; the proxy a PE32+ for x86-64 that
 # exports the service's operations (those of the stand-in's lumapi.def) undecorated, the simulation's
-# switches (lumapi_simulation.def), the trace relay (trace_relay.h) and, beside them, only what
+# switches (lumapi_simulation.def), the trace relay (trace_relay.h), the session export (service_api.h)
+# and, beside them, only what
 # service_host_control.h declares;
 # lumapihost.exe a PE32 for i386 that imports only system DLLs.
 include_guard(GLOBAL)
@@ -36,5 +37,5 @@ add_test(NAME win64_set_test
           ${_api_dir}/lumapij-api.jar ${LUMAPIJ_WIN64_SET_DIR} ${CMAKE_SOURCE_DIR}/standins/lumapi/lumapi.def
           ${CMAKE_SOURCE_DIR}/servicehost/proxy/service_host_control.h
           ${CMAKE_SOURCE_DIR}/standins/lumapi/simulation/lumapi_simulation.def
-          ${CMAKE_SOURCE_DIR}/src/trace/trace_relay.h)
+          ${CMAKE_SOURCE_DIR}/src/trace/trace_relay.h ${CMAKE_SOURCE_DIR}/src/service/service_api.h)
 set_tests_properties(win64_set_test PROPERTIES TIMEOUT 300)

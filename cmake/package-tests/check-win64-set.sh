@@ -10,12 +10,13 @@
 #   name@N, of the stand-in's lumapi.def) undecorated, the simulation's switches (every name of the
 #   stand-in's lumapi_simulation.def, which the simulation's 64-bit natives call through it), and besides
 #   them only lumapihost_* functions that the proxy's header declares and the two names of the bridge's
-#   trace relay (trace_relay.h); it imports only system DLLs;
+#   trace relay (trace_relay.h) and the optional session export (SERVICE_SESSION_ENDED_NAME of
+#   service_api.h); it imports only system DLLs;
 # - lumapihost.exe a PE32 for i386 that imports only system DLLs (it loads the service library by path).
 # Usage: check-win64-set.sh OBJDUMP JAVA JARCHECK_JAVA API_JAR SET_FOLDER STANDIN_DEF PROXY_HEADER
-#        SIMULATION_DEF TRACE_RELAY_HEADER
+#        SIMULATION_DEF TRACE_RELAY_HEADER SERVICE_API_HEADER
 set -eu
-objdump=$1 java=$2 jarcheck=$3 jar=$4 set=$5 def=$6 header=$7 simulation_def=$8 relay_header=$9
+objdump=$1 java=$2 jarcheck=$3 jar=$4 set=$5 def=$6 header=$7 simulation_def=$8 relay_header=$9 service_api=${10}
 here=$(dirname "$0")
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumapij-win64.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -53,7 +54,10 @@ sed -n 's/^[ \t]\{1,\}\(lumapi_sim_[A-Za-z0-9_]*\).*$/\1/p' "$simulation_def" >"
 [ -s "$work/simulation.txt" ] || fail "$simulation_def lists no switch of the simulation"
 sed -n 's/^#define LUMAPIJ_TRACE_RELAY_[A-Z]* "\([A-Za-z_][A-Za-z0-9_]*\)".*$/\1/p' "$relay_header" >"$work/relay.txt"
 [ "$(wc -l <"$work/relay.txt")" -eq 2 ] || fail "$relay_header does not name the relay's two exports"
-cat "$work/operations.txt" "$work/host-control.txt" "$work/simulation.txt" "$work/relay.txt" >"$work/proxy-exports.txt"
+sed -n 's/^#define SERVICE_SESSION_ENDED_NAME "\([A-Za-z_][A-Za-z0-9_]*\)".*$/\1/p' "$service_api" >"$work/session.txt"
+[ "$(wc -l <"$work/session.txt")" -eq 1 ] || fail "$service_api does not name the session export"
+cat "$work/operations.txt" "$work/host-control.txt" "$work/simulation.txt" "$work/relay.txt" "$work/session.txt" \
+  >"$work/proxy-exports.txt"
 sh "$here/check-pe.sh" "$objdump" "$set/lumapi.dll" x86-64 --exports "$work/proxy-exports.txt" \
   --imports "$here/system-imports.txt" || fail "the proxy lumapi.dll is not as a 64-bit JVM needs it"
 

@@ -96,6 +96,10 @@ enum ControlCode : uint16_t {
   CONTROL_END
 };
 
+// Answered by the host itself, with an empty reply, whatever library it loaded: one round trip
+// (lumapihost_ping).
+enum : uint16_t { CONTROL_PING = 0xFFFF };
+
 }  // namespace servicehost
 
 #endif  // SERVICEHOST_CHANNEL_CONTROL_OPERATIONS_H

@@ -30,6 +30,13 @@ enum FrameKind : uint16_t {
 };
 enum : uint16_t { FRAME_KIND_FIRST = FRAME_HELLO, FRAME_KIND_LAST = FRAME_GOODBYE };
 
+// The hello's first value (i32), then a text: the service library's path, or why the host cannot serve.
+enum HelloState : int32_t {
+  HELLO_NO_SERVICE_LIBRARY = 0,  // the service library was not found or not loaded
+  HELLO_SERVING = 1,
+  HELLO_NOT_SERVING = 2,  // loaded, but the host cannot serve it (no eFreeEventMemory, no event window)
+};
+
 // The code of a trace frame, and its payload. The bridge's lines cross formatted; the host writes them
 // into the trace library it loaded, which must be at its writing level then (the gate the bridge opened
 // on the proxy's word is checked again where the line is written).

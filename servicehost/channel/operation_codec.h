@@ -15,13 +15,16 @@
 
 #include <vector>
 
+#include "frame.h"
 #include "message.h"
 #include "operations.h"
 
 namespace servicehost {
 
 enum : size_t {
-  MAX_TEXT_UNITS = 1u << 16,   // one text of a request, terminator not counted
+  // One text of a request, terminator not counted: as much as a frame holds beside its length. A
+  // request whose texts together do not fit a frame is refused by the proxy (-11).
+  MAX_TEXT_UNITS = (MAX_FRAME_PAYLOAD - 4) / 2,
   MAX_NAMES_UNITS = 1u << 17,  // a names buffer; a larger capacity is given to the service as this
   HANDLE_LIST_UNITS = 32,      // HANDLE_LIST_CAPACITY of service_api.h
   STATISTICS_FIELDS = 6,
@@ -34,7 +37,8 @@ uintptr_t PointerArgument(T* pointer) {
   return reinterpret_cast<uintptr_t>(pointer);
 }
 
-// Proxy side. False when a value does not fit the channel (a text longer than MAX_TEXT_UNITS).
+// Proxy side. False when a value does not fit the channel (a text longer than MAX_TEXT_UNITS); the
+// caller refuses a request longer than a frame as well.
 bool EncodeRequest(const OperationRow& row, const uintptr_t* args, MessageWriter* out);
 // Writes the reply's out values through the pointers in `args`. False, with nothing written, when the
 // reply does not match the request.

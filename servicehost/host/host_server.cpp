@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "channel/frame_channel.h"
+#include "channel/control_operations.h"
 #include "channel/message.h"
 #include "channel/operation_codec.h"
 #include "channel/operations.h"
@@ -21,9 +22,9 @@ namespace servicehost {
 
 namespace {
 
-void SendHello(FrameSender* sender, bool loaded, const std::string& text) {
+void SendHello(FrameSender* sender, HelloState state, const std::string& text) {
   MessageWriter hello;
-  hello.I32(loaded ? 1 : 0);
+  hello.I32(state);
   hello.Text(text);
   hello.I32(static_cast<int32_t>(8 * sizeof(void*)));
   sender->Send(FRAME_HELLO, 0, 0, hello.bytes());
@@ -40,7 +41,7 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
   std::string error;
   if (!LoadServiceLibrary(serviceFolder, &library, &error)) {
     trace.Own("the service host could not start: " + error);
-    SendHello(&sender, false, error);
+    SendHello(&sender, HELLO_NO_SERVICE_LIBRARY, error);
     return HOST_EXIT_NO_SERVICE_LIBRARY;
   }
   void** functions = new void*[OPERATION_CODE_END]();
@@ -70,10 +71,10 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
     const std::string why = freeRecord == nullptr ? library.path + " has no eFreeEventMemory"
                                                   : std::string("the host's event window could not be made");
     trace.Own("the service host could not start: " + why);
-    SendHello(&sender, false, why);
+    SendHello(&sender, HELLO_NOT_SERVING, why);
     return HOST_EXIT_NO_WINDOW;
   }
-  SendHello(&sender, true, library.path);
+  SendHello(&sender, HELLO_SERVING, library.path);
   trace.ReportLevel();
   trace.WatchLevel();
 
@@ -95,6 +96,11 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
       in.Text(&text, MAX_TRACE_TEXT_BYTES);
       if (header.code != TRACE_LINE || !in.Done()) std::_Exit(HOST_EXIT_PROTOCOL);
       trace.Relayed(component, text);
+      return nullptr;
+    }
+    if (header.kind == FRAME_CONTROL && header.code == CONTROL_PING) {
+      if (!frame->payload.empty()) std::_Exit(HOST_EXIT_PROTOCOL);
+      sender.Send(FRAME_CONTROL_REPLY, CONTROL_PING, header.callId, {});
       return nullptr;
     }
     if (header.kind == FRAME_CONTROL) {

@@ -1,8 +1,10 @@
 #include "host_connection.h"
 
+#include "channel/control_operations.h"
 #include "channel/message.h"
 #include "channel/operation_codec.h"
 #include "events/event_span.h"
+#include "exit_code_words.h"
 #include "platform/module_paths.h"
 #include "service/service_api.h"
 #include "trace_relay.h"
@@ -12,6 +14,40 @@ namespace servicehost {
 namespace {
 
 constexpr size_t kMaxReasonBytes = 1u << 14;
+// Trace lines waiting for the writer: beyond this a line is dropped rather than waited for.
+constexpr size_t kMaxQueuedTraceBytes = 1u << 20;
+
+long long MillisecondsSinceEpoch() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int EndedStatus(bool noServiceLibrary) {
+  return noServiceLibrary ? BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND : BRIDGE_STATUS_SERVICE_HOST_ENDED;
+}
+
+std::string CallName(FrameKind kind, uint16_t code) {
+  if (kind == FRAME_CONTROL) return code == CONTROL_PING ? "the ping" : "control call " + std::to_string(code);
+  const OperationRow* row = FindOperation(code);
+  return row != nullptr ? std::string(row->name) : "operation " + std::to_string(code);
+}
+
+const char* KindName(uint16_t kind) {
+  switch (kind) {
+    case FRAME_REPLY: return "a reply";
+    case FRAME_CONTROL_REPLY: return "a control reply";
+    default: return "a frame";
+  }
+}
+
+// The one sentence an end is told with: its cause, the exit code in words, and what was lost on the way.
+std::string EndSentence(const std::string& cause, int exitCode, unsigned long droppedTraceLines) {
+  std::string sentence = "The service host ended: " + cause + " (" + ExitCodeWords(exitCode, BuiltExitCodeSystem()) + ")";
+  if (droppedTraceLines != 0) {
+    sentence += "; " + std::to_string(droppedTraceLines) + " of the bridge's trace lines were dropped, the channel being full";
+  }
+  return sentence + ".";
+}
 
 }  // namespace
 
@@ -21,18 +57,46 @@ HostConnection& HostConnection::Get() {
   return *connection;
 }
 
-std::shared_ptr<HostConnection::Host> HostConnection::Acquire() {
+std::string HostConnection::Program() {
+  return JoinPath(ModuleFolder(reinterpret_cast<const void*>(&HostConnection::Get)), HostProgramFileName());
+}
+
+HostConnection::Clock::time_point HostConnection::Deadline() const {
+  const unsigned int ms = timeoutMs_.load();
+  if (ms == 0) return Clock::time_point::max();
+  return Clock::now() + std::chrono::milliseconds(ms);
+}
+
+void HostConnection::Abandon(const std::shared_ptr<Host>& host, const std::string& reason) {
+  if (host->ended) return;
+  host->abandoned = reason;
+  host->ended = true;
+  for (auto& entry : host->pending) entry.second->ended = true;
+  endReason_ = EndSentence(reason, -1, droppedTraceLines_);
+  exitCode_ = -1;
+  SetRelayedTraceLevel(0);
+  changed_.notify_all();
+  host->outboxChanged.notify_all();
+  // The reader then sees the channel end, and a write blocked on a host that stopped reading fails.
+  host->process->Kill();
+}
+
+std::shared_ptr<HostConnection::Host> HostConnection::Acquire(int* status) {
   std::lock_guard<std::mutex> start(startMutex_);
   std::string folder;
+  *status = BRIDGE_STATUS_SERVICE_HOST_ENDED;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (host_) return host_->ended ? nullptr : host_;
+    if (host_) {
+      if (!host_->ended) return host_;
+      *status = EndedStatus(host_->noServiceLibrary);
+      return nullptr;
+    }
     folder = serviceFolderSet_ ? serviceFolder_ : EnvironmentValue(LUMAPIHOST_SERVICE_FOLDER_VARIABLE);
   }
-  // The host's reader thread runs the proxy's code: the proxy stays loaded as long as the process.
+  // The host's threads run the proxy's code: the proxy stays loaded as long as the process.
   PinModule(reinterpret_cast<const void*>(&HostConnection::Get));
-  const std::string program = JoinPath(ModuleFolder(reinterpret_cast<const void*>(&HostConnection::Get)),
-                                       HostProgramFileName());
+  const std::string program = Program();
   auto host = std::make_shared<Host>();
   std::vector<std::string> arguments;
   if (!folder.empty()) arguments = {"--service-folder", folder};
@@ -41,63 +105,89 @@ std::shared_ptr<HostConnection::Host> HostConnection::Acquire() {
     error = "the service host " + program + " was not found";
   } else if (StartHostProcess(program, arguments, &host->process, &host->stream, &error)) {
     host->sender = std::make_unique<FrameSender>(host->stream.get());
+    host->startTime = MillisecondsSinceEpoch();
   }
   std::unique_lock<std::mutex> lock(mutex_);
   host_ = host;
+  droppedTraceLines_ = 0;
   if (!host->sender) {
     host->ended = true;
     exitCode_ = -1;
-    endReason_ = error;
+    endReason_ = "The service host could not be started: " + error + ".";
+    const std::string reason = endReason_;
     const lumapihost_ended_callback callback = endedCallback_;
     void* context = endedContext_;
     lock.unlock();
-    if (callback != nullptr) callback(-1, error.c_str(), context);
+    if (callback != nullptr) callback(-1, reason.c_str(), context);
     return nullptr;
   }
+  host->helloDeadline = Deadline();
   std::thread([this, host] { Read(host); }).detach();
+  std::thread([this, host] { Write(host); }).detach();
+  std::thread([this, host] { Supervise(host); }).detach();
   changed_.wait(lock, [&] { return host->greeted || host->ended; });
-  return host->ended ? nullptr : host;
+  if (host->ended) {
+    *status = EndedStatus(host->noServiceLibrary);
+    return nullptr;
+  }
+  // The simulation the program chose holds for this host too, before any other call reaches it (every
+  // other caller waits for startMutex_, held here).
+  const uint16_t switchCode = switchCode_;
+  const std::vector<uint8_t> switchRequest = switchRequest_;
+  lock.unlock();
+  if (switchCode != 0) {
+    std::vector<uint8_t> ignored;
+    const int replayed = ExchangeWith(host, FRAME_CONTROL, switchCode, switchRequest, &ignored);
+    if (replayed != 0) {
+      *status = replayed;
+      return nullptr;
+    }
+  }
+  return host;
 }
 
-bool HostConnection::Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload,
-                              std::vector<uint8_t>* reply) {
-  const std::shared_ptr<Host> host = Acquire();
-  if (!host) return false;
+int HostConnection::Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload,
+                             std::vector<uint8_t>* reply) {
+  // A frame the channel cannot carry fails its call at once, whether or not a host runs.
+  if (payload.size() > MAX_FRAME_PAYLOAD) return BRIDGE_STATUS_TEXT_TOO_LONG;
+  int status = 0;
+  const std::shared_ptr<Host> host = Acquire(&status);
+  if (!host) return status;
+  return ExchangeWith(host, kind, code, payload, reply);
+}
+
+int HostConnection::ExchangeWith(const std::shared_ptr<Host>& host, FrameKind kind, uint16_t code,
+                                 const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply) {
   Pending pending;
-  uint32_t id;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (host->ended) return false;
-    id = ++nextCallId_;
-    host->pending[id] = &pending;
-  }
-  // A failed send means the host is gone; its reader then ends every call in flight, this one included.
-  host->sender->Send(kind, code, id, payload);
+  pending.replyKind = kind == FRAME_CONTROL ? FRAME_CONTROL_REPLY : FRAME_REPLY;
+  pending.code = code;
+  pending.what = CallName(kind, code);
   std::unique_lock<std::mutex> lock(mutex_);
+  if (host->ended) return EndedStatus(host->noServiceLibrary);
+  const uint32_t id = ++nextCallId_;
+  pending.deadline = Deadline();
+  host->pending[id] = &pending;
+  host->outbox.push_back(Outgoing{kind, code, id, payload});
+  host->outboxChanged.notify_all();
+  changed_.notify_all();  // the supervisor learns of the new deadline
   changed_.wait(lock, [&] { return pending.done || pending.ended; });
   host->pending.erase(id);
-  if (!pending.done) return false;
+  if (!pending.done) return EndedStatus(host->noServiceLibrary);
   *reply = std::move(pending.reply);
-  return true;
+  return 0;
 }
 
 int HostConnection::Call(const OperationRow& row, const uintptr_t* args) {
   MessageWriter request;
-  if (!EncodeRequest(row, args, &request)) return BRIDGE_STATUS_NO_MEMORY;
+  if (!EncodeRequest(row, args, &request)) return BRIDGE_STATUS_TEXT_TOO_LONG;
   std::vector<uint8_t> reply;
-  if (!Exchange(FRAME_REQUEST, row.code, request.bytes(), &reply)) return BRIDGE_STATUS_SERVICE_HOST_ENDED;
+  const int ended = Exchange(FRAME_REQUEST, row.code, request.bytes(), &reply);
+  if (ended != 0) return ended;
   int status = 0;
   if (!DecodeReply(row, args, reply, &status)) {
     // The host broke the channel's rules: it is ended, and this call with it.
-    std::shared_ptr<Host> host;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      host = host_;
-    }
-    if (host) {
-      host->process->Kill();
-      host->stream->CloseWriting();
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (host_) Abandon(host_, std::string("its reply to ") + row.name + " was malformed");
     return BRIDGE_STATUS_SERVICE_HOST_ENDED;
   }
   return status;
@@ -134,6 +224,11 @@ int HostConnection::Close(const OperationRow& row, const uintptr_t* args) {
   return status;
 }
 
+bool HostConnection::SessionEnded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sessionOpen_ && host_ && host_->ended;
+}
+
 int HostConnection::FreeRecord(void* record) {
   copies_.Free(record);
   return STATUS_SUCCESS;
@@ -145,21 +240,98 @@ bool HostConnection::PostToWindow(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 int HostConnection::Control(uint16_t code, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
-  return Exchange(FRAME_CONTROL, code, request, reply) ? 0 : -1;
+  return Exchange(FRAME_CONTROL, code, request, reply);
+}
+
+int HostConnection::Switch(uint16_t code, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
+  // Remembered after it was made: a host that this call starts gets the switch before it once.
+  const int status = Control(code, request, reply);
+  if (status != BRIDGE_STATUS_TEXT_TOO_LONG) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    switchCode_ = code;
+    switchRequest_ = request;
+  }
+  return status;
 }
 
 bool HostConnection::Trace(const std::string& component, const std::string& text) {
-  std::shared_ptr<Host> host;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!host_ || host_->ended || !host_->greeted) return false;
-    host = host_;
-  }
   MessageWriter line;
   line.Text(component);
   line.Text(text);
-  // A host that is gone fails the write at once; its reader then ends it.
-  return host->sender->Send(FRAME_TRACE, TRACE_LINE, 0, line.bytes());
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::shared_ptr<Host>& host = host_;
+  if (!host || host->ended || !host->greeted) return false;
+  if (host->queuedTraceBytes + line.bytes().size() > kMaxQueuedTraceBytes) {
+    ++droppedTraceLines_;
+    return false;
+  }
+  host->queuedTraceBytes += line.bytes().size();
+  host->outbox.push_back(Outgoing{FRAME_TRACE, TRACE_LINE, 0, std::move(line.bytes())});
+  host->outboxChanged.notify_all();
+  return true;
+}
+
+void HostConnection::Write(std::shared_ptr<Host> host) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    host->outboxChanged.wait(lock, [&] { return !host->outbox.empty() || host->ended; });
+    if (host->ended) break;
+    Outgoing frame = std::move(host->outbox.front());
+    host->outbox.pop_front();
+    if (frame.kind == FRAME_TRACE) host->queuedTraceBytes -= frame.payload.size();
+    // Marked before the write: its answer may come before the write returns.
+    const auto found = host->pending.find(frame.callId);
+    if (frame.kind != FRAME_TRACE && found != host->pending.end()) found->second->sent = true;
+    host->writeDeadline = Deadline();
+    changed_.notify_all();
+    lock.unlock();
+    const bool written = host->sender->Send(frame.kind, frame.code, frame.callId, frame.payload);
+    lock.lock();
+    host->writeDeadline = Clock::time_point::max();
+    if (!written) {
+      Abandon(host, "writing to its channel failed");
+      break;
+    }
+  }
+  host->outbox.clear();
+  host->queuedTraceBytes = 0;
+}
+
+void HostConnection::Supervise(std::shared_ptr<Host> host) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto ms = [this] { return std::to_string(timeoutMs_.load()) + " ms"; };
+  bool killed = false;
+  // Until the exit code is known: a write may still block on a host that ended its reading but lives.
+  while (!host->reaped) {
+    Clock::time_point next = Clock::time_point::max();
+    std::string why;
+    if (!host->ended && !host->greeted) {
+      next = host->helloDeadline;
+      why = "it did not say hello within " + ms();
+    }
+    for (const auto& entry : host->pending) {
+      const Pending& call = *entry.second;
+      if (host->ended || call.done || call.deadline >= next) continue;
+      next = call.deadline;
+      why = call.sent ? "it did not answer " + call.what + " within " + ms()
+                      : "it did not take " + call.what + " within " + ms() + " (earlier writes were still waiting)";
+    }
+    if (!killed && host->writeDeadline < next) {
+      next = host->writeDeadline;
+      why = "it stopped reading: a write to it did not end within " + ms();
+    }
+    if (next != Clock::time_point::max() && Clock::now() >= next) {
+      if (!host->ended) Abandon(host, why);
+      host->process->Kill();
+      killed = true;
+      continue;
+    }
+    if (next == Clock::time_point::max()) {
+      changed_.wait(lock);
+    } else {
+      changed_.wait_until(lock, next);
+    }
+  }
 }
 
 bool HostConnection::Deliver(const Frame& frame) {
@@ -181,6 +353,25 @@ bool HostConnection::Deliver(const Frame& frame) {
   return true;
 }
 
+bool HostConnection::Answer(const std::shared_ptr<Host>& host, Frame* frame, std::string* reason) {
+  const FrameHeader& header = frame->header;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = host->pending.find(header.callId);
+  if (found == host->pending.end() || found->second->done || !found->second->sent) {
+    *reason = "it answered a call that was not made (call id " + std::to_string(header.callId) + ")";
+    return false;
+  }
+  Pending& call = *found->second;
+  if (header.kind != call.replyKind || header.code != call.code) {
+    *reason = "it answered " + call.what + " with " + KindName(header.kind) + " of code " + std::to_string(header.code);
+    return false;
+  }
+  call.reply = std::move(frame->payload);
+  call.done = true;
+  changed_.notify_all();
+  return true;
+}
+
 void HostConnection::Read(std::shared_ptr<Host> host) {
   FrameReceiver receiver(host->stream.get());
   std::string reason;
@@ -188,47 +379,57 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
   for (;;) {
     Frame frame;
     const FrameReceiver::Result result = receiver.Receive(&frame);
-    if (result == FrameReceiver::Result::END) {
-      reason = "the service host closed the channel";
+    if (result == FrameReceiver::Result::END ||
+        (result == FrameReceiver::Result::BROKEN && receiver.error() == FrameError::NONE)) {
+      // A read that fails is the same end as the stream's: the host's side is gone.
+      reason = "it closed the channel";
       break;
     }
     if (result == FrameReceiver::Result::BROKEN) {
-      reason = std::string("the service host's channel failed: ") + FrameErrorText(receiver.error());
-      broken = receiver.error() != FrameError::NONE;
+      reason = std::string("its channel broke: ") + FrameErrorText(receiver.error());
+      broken = true;
       break;
     }
     const FrameHeader& header = frame.header;
     if (header.kind == FRAME_HELLO) {
       MessageReader in(frame.payload);
-      const int32_t loaded = in.I32();
+      const int32_t state = in.I32();
       std::string text;
       in.Text(&text, kMaxReasonBytes);
-      if (!in.ok() || !loaded) {
-        reason = in.ok() ? text : "the service host's hello was malformed";
-        broken = !in.ok();
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (host->greeted) {
+        reason = "it said hello twice";
+        broken = true;
         break;
       }
-      std::lock_guard<std::mutex> lock(mutex_);
+      if (!in.ok() || state != HELLO_SERVING) {
+        reason = in.ok() ? text : "its hello was malformed";
+        broken = !in.ok();
+        host->noServiceLibrary = in.ok() && state == HELLO_NO_SERVICE_LIBRARY;
+        break;
+      }
       host->greeted = true;
       changed_.notify_all();
       continue;
     }
-    if (header.kind == FRAME_REPLY || header.kind == FRAME_CONTROL_REPLY) {
+    {
       std::lock_guard<std::mutex> lock(mutex_);
-      const auto found = host->pending.find(header.callId);
-      if (found == host->pending.end() || found->second->done) {
-        reason = "the service host answered a call that was not made";
+      if (!host->greeted) {
+        reason = "it sent a frame before its hello";
         broken = true;
         break;
       }
-      found->second->reply = std::move(frame.payload);
-      found->second->done = true;
-      changed_.notify_all();
+    }
+    if (header.kind == FRAME_REPLY || header.kind == FRAME_CONTROL_REPLY) {
+      if (!Answer(host, &frame, &reason)) {
+        broken = true;
+        break;
+      }
       continue;
     }
     if (header.kind == FRAME_EVENT) {
       if (!Deliver(frame)) {
-        reason = "the service host sent a malformed event record";
+        reason = "it sent a malformed event record";
         broken = true;
         break;
       }
@@ -238,7 +439,7 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
       MessageReader in(frame.payload);
       const int32_t level = in.I32();
       if (header.code != TRACE_LEVEL || !in.Done()) {
-        reason = "the service host sent a malformed trace frame";
+        reason = "it sent a malformed trace frame";
         broken = true;
         break;
       }
@@ -246,40 +447,70 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
       continue;
     }
     if (header.kind == FRAME_GOODBYE) {
-      reason = "the service host said goodbye";
+      reason = "it said goodbye";
       break;
     }
-    reason = "the service host sent a frame only a proxy sends";
+    reason = "it sent a frame only a proxy sends";
     broken = true;
     break;
   }
   if (broken) host->process->Kill();
-  host->stream->CloseWriting();
-  Ended(host, reason);
+  std::string abandoned;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    abandoned = host->abandoned;
+  }
+  Ended(host, abandoned.empty() ? reason : abandoned);
 }
 
-void HostConnection::Ended(const std::shared_ptr<Host>& host, const std::string& reason) {
+void HostConnection::Ended(const std::shared_ptr<Host>& host, const std::string& cause) {
+  unsigned long dropped;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     // The bridge stops formatting lines for a host that is gone (a new host tells its own level).
     SetRelayedTraceLevel(0);
     host->ended = true;
     for (auto& entry : host->pending) entry.second->ended = true;
-    endReason_ = reason;
+    dropped = droppedTraceLines_;
+    endReason_ = EndSentence(cause, -1, dropped);
     exitCode_ = -1;
     changed_.notify_all();
+    host->outboxChanged.notify_all();
   }
   // Every caller is free before the wait for the process, which a host busy in a service call may delay.
+  // Closing ends the host's reading, so that a host that lives on ends; a write still blocked in a host
+  // that stopped reading is ended by the supervisor's deadline first.
+  host->stream->CloseWriting();
   const int code = host->process->WaitForExit();
+  const std::string reason = EndSentence(cause, code, dropped);
   lumapihost_ended_callback callback;
   void* context;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     exitCode_ = code;
+    endReason_ = reason;
+    host->reaped = true;
+    changed_.notify_all();
     callback = endedCallback_;
     context = endedContext_;
   }
   if (callback != nullptr) callback(code, reason.c_str(), context);
+}
+
+int HostConnection::Ping(long long* microseconds) {
+  const auto start = Clock::now();
+  std::vector<uint8_t> reply;
+  const int ended = Exchange(FRAME_CONTROL, CONTROL_PING, {}, &reply);
+  if (ended != 0) return ended;
+  if (microseconds != nullptr) {
+    *microseconds = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+  }
+  return STATUS_SUCCESS;
+}
+
+long long HostConnection::StartTime() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return host_ && !host_->ended ? host_->startTime : 0;
 }
 
 int HostConnection::State() {

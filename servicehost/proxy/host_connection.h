@@ -3,6 +3,12 @@
 // sends on to the bridge's window, and its end. When the host ends, calls in flight and every later
 // call return BRIDGE_STATUS_SERVICE_HOST_ENDED until the bridge's eCloseApi lets it go; the next call
 // then starts a new host. A host that ended while no session was open is let go by the next eOpenApi.
+//
+// The host is never trusted: every wait on it (its hello, each write, each reply) has the deadline set
+// by lumapihost_set_timeout, watched by a supervisor thread of each host, which kills a host whose wait
+// ran out; a reply is taken only as the answer of the call it names, of the kind and code of that call.
+// Frames go out through one writer thread of each host, so that a caller never waits for a write but
+// as long as its own deadline allows, and a trace line never waits at all (a full queue drops it).
 #ifndef SERVICEHOST_PROXY_HOST_CONNECTION_H
 #define SERVICEHOST_PROXY_HOST_CONNECTION_H
 
@@ -11,7 +17,9 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,7 +39,7 @@ class HostConnection {
  public:
   static HostConnection& Get();
 
-  // A call of a forwarded operation: its status, or -9.
+  // A call of a forwarded operation: its status, or -9 / -10 / -11.
   int Call(const OperationRow& row, const uintptr_t* args);
   // eOpenApi: `window` is the bridge's window, where the events go.
   int Open(const OperationRow& row, const uintptr_t* args);
@@ -40,11 +48,25 @@ class HostConnection {
   int Close(const OperationRow& row, const uintptr_t* args);
   // eFreeEventMemory.
   int FreeRecord(void* record);
-  // A control call for tests: 0 with `reply`, or -1 when no host runs.
+  // A control call: 0 with `reply`, or the status of a host that ended (-9, -10) or of a request that
+  // the channel cannot carry (-11).
   int Control(uint16_t code, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply);
-  // A trace line of the bridge, sent to the running host (never starting one) without waiting: false,
-  // the line dropped, when no host runs or it is gone.
+  // A simulation switch (simulation_forward.cpp): a control call that is also remembered and made again
+  // to every later host right after its hello, before any other call.
+  int Switch(uint16_t code, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply);
+  // A trace line of the bridge, queued for the running host (never starting one) without waiting: false,
+  // the line dropped, when no host runs, it is gone or the queue is full (the drop is counted).
   bool Trace(const std::string& component, const std::string& text);
+
+  // One round trip to the host (starting one): 0 with its time, or -9 / -10.
+  int Ping(long long* microseconds);
+  void SetTimeout(unsigned int milliseconds) { timeoutMs_.store(milliseconds); }
+  unsigned int Timeout() const { return timeoutMs_.load(); }
+  // The host program this proxy starts: lumapihost in the proxy's own folder.
+  static std::string Program();
+  long long StartTime();
+  // Whether the host that held the open session has ended (the bridge's eOpenApi then says -9).
+  bool SessionEnded();
 
   int State();
   unsigned long ProcessId();
@@ -59,28 +81,62 @@ class HostConnection {
   bool PostToWindow(UINT message, WPARAM wparam, LPARAM lparam);
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   struct Pending {
+    FrameKind replyKind = FRAME_REPLY;
+    uint16_t code = 0;
+    std::string what;  // "eGetBatteryMode", "control call 3": for the reason of a deadline
+    Clock::time_point deadline;
+    bool sent = false;
     bool done = false;
     bool ended = false;
     std::vector<uint8_t> reply;
+  };
+  struct Outgoing {
+    FrameKind kind;
+    uint16_t code;
+    uint32_t callId;
+    std::vector<uint8_t> payload;
   };
   struct Host {
     std::unique_ptr<HostProcess> process;
     std::unique_ptr<ByteStream> stream;
     std::unique_ptr<FrameSender> sender;
     std::map<uint32_t, Pending*> pending;
+    std::deque<Outgoing> outbox;   // frames for the writer thread, in order
+    size_t queuedTraceBytes = 0;   // of the trace lines in the outbox
+    std::condition_variable outboxChanged;
+    Clock::time_point helloDeadline = Clock::time_point::max();
+    Clock::time_point writeDeadline = Clock::time_point::max();  // of the write in progress
+    bool reaped = false;  // its exit code is known: the supervisor's watch is over
+    long long startTime = 0;  // ms since the epoch
     bool greeted = false;
     bool ended = false;
+    bool noServiceLibrary = false;  // its hello said so
+    std::string abandoned;  // why the proxy gave the host up, when it did
   };
 
-  // The running host, starting one when none is; null when the current one has ended.
-  std::shared_ptr<Host> Acquire();
-  // Sends one frame and waits for the frame answering it; false when the host ended first.
-  bool Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply);
+  // The running host, starting one when none is; null with the status of every call when the current
+  // one has ended (-9, or -10 for a host that found no service library).
+  std::shared_ptr<Host> Acquire(int* status);
+  // Sends one frame and waits for the frame answering it: 0, or the status when the host ended first
+  // (or the frame cannot be sent: -11).
+  int Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply);
+  int ExchangeWith(const std::shared_ptr<Host>& host, FrameKind kind, uint16_t code,
+                   const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply);
   void Read(std::shared_ptr<Host> host);
+  void Write(std::shared_ptr<Host> host);
+  void Supervise(std::shared_ptr<Host> host);
   // False when the event frame breaks the rules.
   bool Deliver(const Frame& frame);
+  // Reads the frame that answers a call; false (with `reason`) when it answers none as it must.
+  bool Answer(const std::shared_ptr<Host>& host, Frame* frame, std::string* reason);
   void Ended(const std::shared_ptr<Host>& host, const std::string& reason);
+  // Gives the host up (a wait ran out, a write failed): every waiting call is freed, the host killed.
+  // Called with mutex_ held.
+  void Abandon(const std::shared_ptr<Host>& host, const std::string& reason);
+  Clock::time_point Deadline() const;
 
   std::mutex startMutex_;  // one start at a time; held while a start waits for the host's hello
   std::mutex mutex_;       // everything below
@@ -94,7 +150,11 @@ class HostConnection {
   std::string endReason_;
   lumapihost_ended_callback endedCallback_ = nullptr;
   void* endedContext_ = nullptr;
+  uint16_t switchCode_ = 0;  // the last simulation switch (0: none yet) and its request
+  std::vector<uint8_t> switchRequest_;
+  unsigned long droppedTraceLines_ = 0;  // by the running host's queue; said in its end reason
 
+  std::atomic<unsigned int> timeoutMs_{LUMAPIHOST_DEFAULT_TIMEOUT_MS};
   std::atomic<HWND> window_{nullptr};
   RecordCopies copies_;
 };

@@ -6,14 +6,10 @@
 
 using servicehost::HostConnection;
 
-extern "C" {
+namespace {
 
-int lumapihost_state(void) { return HostConnection::Get().State(); }
-unsigned long lumapihost_process_id(void) { return HostConnection::Get().ProcessId(); }
-int lumapihost_exit_code(void) { return HostConnection::Get().ExitCode(); }
-
-int lumapihost_end_reason(char* buffer, int capacity) {
-  const std::string reason = HostConnection::Get().EndReason();
+// Writes `reason` with its terminator as far as `capacity` allows; its full length.
+int CopyText(const std::string& reason, char* buffer, int capacity) {
   if (buffer != nullptr && capacity > 0) {
     const size_t n = reason.size() < static_cast<size_t>(capacity) - 1 ? reason.size() : static_cast<size_t>(capacity) - 1;
     memcpy(buffer, reason.data(), n);
@@ -21,6 +17,20 @@ int lumapihost_end_reason(char* buffer, int capacity) {
   }
   return static_cast<int>(reason.size());
 }
+
+}  // namespace
+
+extern "C" {
+
+int lumapihost_state(void) { return HostConnection::Get().State(); }
+unsigned long lumapihost_process_id(void) { return HostConnection::Get().ProcessId(); }
+int lumapihost_exit_code(void) { return HostConnection::Get().ExitCode(); }
+
+int lumapihost_end_reason(char* buffer, int capacity) { return CopyText(HostConnection::Get().EndReason(), buffer, capacity); }
+int lumapihost_program(char* buffer, int capacity) { return CopyText(HostConnection::Program(), buffer, capacity); }
+void lumapihost_set_timeout(unsigned int milliseconds) { HostConnection::Get().SetTimeout(milliseconds); }
+long long lumapihost_start_time(void) { return HostConnection::Get().StartTime(); }
+int lumapihost_ping(long long* microseconds) { return HostConnection::Get().Ping(microseconds); }
 
 void lumapihost_set_ended_callback(lumapihost_ended_callback callback, void* context) {
   HostConnection::Get().SetEndedCallback(callback, context);
@@ -44,5 +54,9 @@ int lumapihost_control(int code, const void* request, int length, void* reply, i
   }
   return static_cast<int>(answer.size());
 }
+
+// The bridge's question (service_api.h's SERVICE_SESSION_ENDED_NAME): has the host that held the open
+// session ended?
+int lumapij_session_ended(void) { return HostConnection::Get().SessionEnded() ? 1 : 0; }
 
 }  // extern "C"

@@ -37,9 +37,26 @@ int lumapihost_end_reason(char* buffer, int capacity);
 typedef void (*lumapihost_ended_callback)(int exit_code, const char* reason, void* context);
 void lumapihost_set_ended_callback(lumapihost_ended_callback callback, void* context);
 
-/* The folder the next host loads the service library from (the only place it then tries); null or
- * empty: the environment variable above decides. */
+/* The folder the next host loads the service library from (the only place it then tries), UTF-8; null
+ * or empty: the environment variable above decides. Every path passed to or from the proxy is UTF-8. */
 void lumapihost_set_service_folder(const char* folder);
+
+/* The deadline of every wait on the host (its start and hello, each reply, each write), in
+ * milliseconds; 0: none. Default LUMAPIHOST_DEFAULT_TIMEOUT_MS. Past it the proxy kills the host and the
+ * call, as every later one, returns -9 (BRIDGE_STATUS_SERVICE_HOST_ENDED). */
+#define LUMAPIHOST_DEFAULT_TIMEOUT_MS 20000u
+void lumapihost_set_timeout(unsigned int milliseconds);
+
+/* The UTF-8 path of the host program the proxy starts, written like lumapihost_end_reason's text;
+ * returns its full length. */
+int lumapihost_program(char* buffer, int capacity);
+
+/* When the running host started, in milliseconds since the epoch; 0 when none runs. */
+long long lumapihost_start_time(void);
+
+/* One round trip to the host, starting one when none runs: 0 with the time it took in `microseconds`
+ * (which may be null), or -9 (the host ended) or -10 (the host found no service library). */
+int lumapihost_ping(long long* microseconds);
 
 /* The proxy's own copies of event records: made, handed back by the bridge, still out, dropped by the
  * proxy itself (no window to post to), and eFreeEventMemory calls with an address that is none of them. */

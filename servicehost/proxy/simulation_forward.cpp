@@ -13,6 +13,7 @@
 #include "channel/message.h"
 #include "host_connection.h"
 #include "lumapi_simulation.h"
+#include "service/service_api.h"
 
 namespace {
 
@@ -21,11 +22,16 @@ using servicehost::HostConnection;
 using servicehost::MessageReader;
 using servicehost::MessageWriter;
 
-enum class Answer { kAnswered, kNoHost, kNotAvailable };
+enum class Answer { kAnswered, kNoHost, kTooLong, kNotAvailable };
 
-// One control call; `reply` is positioned after "available" when answered.
-Answer Ask(ControlCode code, const MessageWriter& request, std::vector<uint8_t>* reply) {
-  if (HostConnection::Get().Control(code, request.bytes(), reply) != 0) return Answer::kNoHost;
+// One control call; `reply` is positioned after "available" when answered. A switch (on, off) is
+// remembered by the proxy for every later host.
+Answer Ask(ControlCode code, const MessageWriter& request, std::vector<uint8_t>* reply, bool isSwitch) {
+  HostConnection& connection = HostConnection::Get();
+  const int status =
+      isSwitch ? connection.Switch(code, request.bytes(), reply) : connection.Control(code, request.bytes(), reply);
+  if (status == BRIDGE_STATUS_TEXT_TOO_LONG) return Answer::kTooLong;
+  if (status != 0) return Answer::kNoHost;
   MessageReader in(*reply);
   const int available = in.I32();
   if (!in.ok()) return Answer::kNoHost;
@@ -42,9 +48,13 @@ void Report(lumapi_sim_error* error, int line, const std::string& message) {
 
 int SimulationReply(ControlCode code, const MessageWriter& request, lumapi_sim_error* error) {
   std::vector<uint8_t> reply;
-  switch (Ask(code, request, &reply)) {
+  switch (Ask(code, request, &reply, true)) {
     case Answer::kNoHost:
       Report(error, 0, "the service host did not answer: " + HostConnection::Get().EndReason());
+      return 0;
+    case Answer::kTooLong:
+      Report(error, 0, "the switch is longer than the service host's channel takes (" +
+                           std::to_string(servicehost::MAX_FRAME_PAYLOAD) + " bytes)");
       return 0;
     case Answer::kNotAvailable:
       Report(error, 0, "the service library in the service host has no simulation (it is not the simulated service)");
@@ -111,12 +121,12 @@ int lumapi_sim_on_file_as(uint64_t seed, const char* path, const char* source, l
 
 void lumapi_sim_off(void) {
   std::vector<uint8_t> reply;
-  Ask(servicehost::CONTROL_SIM_OFF, MessageWriter(), &reply);
+  Ask(servicehost::CONTROL_SIM_OFF, MessageWriter(), &reply, true);
 }
 
 int lumapi_sim_running(void) {
   std::vector<uint8_t> reply;
-  if (Ask(servicehost::CONTROL_SIM_RUNNING, MessageWriter(), &reply) != Answer::kAnswered) return 0;
+  if (Ask(servicehost::CONTROL_SIM_RUNNING, MessageWriter(), &reply, false) != Answer::kAnswered) return 0;
   MessageReader in(reply);
   const int value = in.I32();
   return in.ok() ? value : 0;

@@ -9,6 +9,7 @@
 #include "bridge_state.h"
 #include "event_session.h"
 #include "jni_helpers.h"
+#include "lost_session.h"
 #include "scoped_jni.h"
 #include "session_lifecycle.h"
 
@@ -21,11 +22,13 @@ struct StartedThread {
   HWND window = nullptr;
 };
 
-// Ends a new thread that never served an open session (a refused open, a failed start), once the
-// lifecycle lock is let go: it runs no callback, and on its way out it takes the lock.
-void EndStartedThread(const StartedThread& thread) {
+// Tells a new thread that never served an open session (a refused open, a failed start) to end, once
+// the lifecycle lock is let go, and never waits for it: it may be inside a callback of what the service
+// posted while it opened, which may wait for a lock that the opener holds. The thread owns its record,
+// hands back what is still queued and holds its own reference to this library until its last act
+// (FreeLibraryAndExitThread), so nothing needs it to be gone.
+void LetStartedThreadEnd(const StartedThread& thread) {
   PostThreadMessageA(thread.id, WM_QUIT, 0, 0);
-  WaitForSingleObject(thread.handle, INFINITE);
   CloseHandle(thread.handle);
 }
 
@@ -107,7 +110,10 @@ int StartEventThread(EventSession* session, JNIEnv* env, StartedThread* started)
 jint OpenUnderLock(JNIEnv* env, jobject self, JavaVM* vm, bool daemon, StartedThread* toEnd) {
   const LifecycleLock lock;
   if (const EventSession* open = OpenEventSession(lock)) {
-    // The open session stays as it is; another object hears that its open did not happen.
+    // A session the service lost by itself is over for every object until eCloseApi, as every request
+    // says; otherwise the open session stays as it is and another object hears that its open did not
+    // happen.
+    if (ServiceLostSession()) return BRIDGE_STATUS_SERVICE_HOST_ENDED;
     return env->IsSameObject(self, open->apiObject) ? 0 : BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT;
   }
   Bridge().javaVm.store(vm, std::memory_order_release);
@@ -177,7 +183,7 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Korvex_Airvane_API_eWirelessAPI_eOpen
   const bool daemon = DaemonThreadRequested(env);
   StartedThread toEnd;
   const jint status = OpenUnderLock(env, self, vm, daemon, &toEnd);
-  if (toEnd.handle != nullptr) EndStartedThread(toEnd);
+  if (toEnd.handle != nullptr) LetStartedThreadEnd(toEnd);
   return status;
 }
 

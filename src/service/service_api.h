@@ -31,6 +31,8 @@ enum BridgeStatus : int {
   BRIDGE_STATUS_NO_MEMORY = -7,            // no room for the session (its global reference, its record)
   BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT = -8,  // a session is open for another eWirelessAPI object
   BRIDGE_STATUS_SERVICE_HOST_ENDED = -9,   // the service host has ended (the service runs in a process of its own)
+  BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND = -10,  // the service host found no service library
+  BRIDGE_STATUS_TEXT_TOO_LONG = -11,       // a text is too long for the service host's channel
 };
 
 // Six counters of one interface, filled by eGetStatistics.
@@ -99,5 +101,11 @@ int WINAPI eGetInterfaceNames(const WCHAR* first, WCHAR* buffer, int capacity);
 typedef int(WINAPI* GetNetworkCapabilitiesFn)(int handle);
 #define SERVICE_LIBRARY_NAME "lumapi.dll"
 #define GET_NETWORK_CAPABILITIES_NAME "eGetNetworkCapabilities"
+// A service library that may lose the session it held by itself (the service host's proxy, whose host
+// can end) exports this: nonzero once the open session is lost, until eCloseApi. The bridge's eOpenApi
+// then answers every object with BRIDGE_STATUS_SERVICE_HOST_ENDED, as the service answers every other
+// call. A library without it never loses its session.
+typedef int (*SessionEndedFn)(void);
+#define SERVICE_SESSION_ENDED_NAME "lumapij_session_ended"
 
 #endif  // LUMAPIJ_SERVICE_API_H

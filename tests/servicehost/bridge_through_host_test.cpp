@@ -98,4 +98,49 @@ TEST_F(BridgeThroughHost, AKilledHostGivesMinus9AndTheNextSessionStartsANewHost)
   EXPECT_EQ(0, Call("eCloseApi"));
 }
 
+// After the host that held the session ended, every native of every object says so until eCloseApi:
+// eOpenApi too, of the session's own object (which would otherwise hear 0) and of another (-8).
+TEST_F(BridgeThroughHost, AfterTheHostEndedEveryObjectsOpenIsMinus9UntilTheClose) {
+  ASSERT_EQ(0, Call("eOpenApi"));
+  fakejvm::Object other = vm.newObject(kApiClass);
+  {
+    fakejvm::NativeCall call(vm);
+    EXPECT_EQ(BRIDGE_STATUS_OPEN_FOR_OTHER_OBJECT, Native("eOpenApi")(call.env(), call.ref(other)));
+  }
+  ASSERT_TRUE(KillProcess(lumapihost_process_id()));
+  ASSERT_TRUE(WaitUntil([] { return lumapihost_state() == LUMAPIHOST_ENDED; }));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, Call("eOpenApi"));
+  {
+    fakejvm::NativeCall call(vm);
+    EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, Native("eOpenApi")(call.env(), call.ref(other)));
+  }
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, Call("eGetConnectionInfo"));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, Call("eCloseApi"));
+  ASSERT_EQ(0, Call("eOpenApi")) << "a new host after the close";
+  EXPECT_EQ(0, Call("eOpenApi")) << "its own open session";
+  EXPECT_EQ(0, Call("eCloseApi"));
+}
+
+// A host without a service library: eOpenApi says so with a status of its own, one host is tried for
+// each open, and the reason stays where a program can read it.
+TEST_F(BridgeThroughHost, AMissingServiceLibraryIsMinus10WithOneHostForEachOpen) {
+  const size_t ends = EndedHosts::Get().Count() + 1;  // with the fixture's host, killed here
+  ASSERT_TRUE(KillProcess(lumapihost_process_id()));
+  ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() == ends; }));
+  const std::string missing = servicehost::JoinPath(StandinFolder(), "no-such-folder");
+  lumapihost_set_service_folder(missing.c_str());
+  for (size_t open = 1; open <= 2; ++open) {
+    EXPECT_EQ(BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND, Call("eOpenApi"));
+    EXPECT_EQ(BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND, Call("eGetConnectionInfo")) << "no other host is tried";
+    ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() >= ends + open; }));
+    EXPECT_NE(std::string::npos, EndReason().find("was not found")) << EndReason();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(ends + 2, EndedHosts::Get().Count()) << "one host for each open";
+  EXPECT_EQ(3, lumapihost_exit_code());
+  lumapihost_set_service_folder(StandinFolder().c_str());
+  ASSERT_EQ(0, Call("eOpenApi")) << EndReason();
+  EXPECT_EQ(0, Call("eCloseApi"));
+}
+
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(HostEnd, AHostWithoutAServiceLibrarySaysWhereItLooked) {
   eCloseApi();
   const std::string missing = servicehost::JoinPath(StandinFolder(), "no-such-folder");
   lumapihost_set_service_folder(missing.c_str());
-  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eGetSignalQuality(1));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND, eGetSignalQuality(1));
   EXPECT_EQ(LUMAPIHOST_ENDED, lumapihost_state());
   const std::string reason = EndReason();
   EXPECT_NE(std::string::npos, reason.find("was not found")) << reason;
@@ -146,7 +146,7 @@ TEST_F(HostEnd, AHostWithoutAServiceLibrarySaysWhereItLooked) {
   // The host's own folder holds the proxy: it is never taken for the service. (The build says why it is
   // refused: a 64-bit proxy does not even load into the 32-bit host.)
   lumapihost_set_service_folder(servicehost::ProgramFolder().c_str());
-  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eGetSignalQuality(1));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND, eGetSignalQuality(1));
   const std::string proxy = servicehost::JoinPath(servicehost::ProgramFolder(), servicehost::ServiceLibraryFileName());
   EXPECT_NE(std::string::npos, EndReason().find(proxy + " (" + LUMAPIJ_TEST_PROXY_REFUSAL + ")")) << EndReason();
   ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() == ends + 3; }));

@@ -139,7 +139,7 @@ TEST_F(JavaHelper, AHostThatFindsNoServiceLibraryInTheFolderGivenIsToldWithTheFo
   ASSERT_TRUE(KillProcess(lumapihost_process_id()));  // the running host came from the fixture's folder
   ASSERT_TRUE(WaitForEnded(1));
   EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eCloseApi());
-  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eGetSignalQuality(1));
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND, eGetSignalQuality(1));
   ASSERT_TRUE(WaitForEnded(2));
   const fakejvm::CallRecord call = vm->callsTo(kEnded).at(1);
   ExpectEnded(call, 3, EndReason());

@@ -100,14 +100,15 @@ TEST_F(SessionLifecycleTest, CloseReturnsWhatTheServiceAnswered) {
   EXPECT_EQ(1, ServiceCalls("eCloseApi"));
 }
 
-// A refused open leaves nothing behind (no thread, no reference) and the bridge closed, so the next
-// open tries again.
+// A refused open leaves nothing behind (no thread, no reference: the new thread ends by itself, not
+// waited for) and the bridge closed, so the next open tries again.
 TEST_F(SessionLifecycleTest, OpenThatTheServiceRefusesReportsItsStatusAndStaysClosed) {
   const fakejvm::Object api = NewApi();
   lumapi_ctl_set_status("eOpenApi", 6, 1);
   EXPECT_EQ(6, Open(api));
-  EXPECT_EQ(1u, vm.attachedThreadCount()) << "the new event thread has ended";
-  EXPECT_EQ(0u, vm.liveGlobalRefs());
+  EXPECT_TRUE(vm.waitFor([&] { return vm.attachedThreadCount() == 1u; }, std::chrono::seconds(20)))
+      << "the new event thread has ended";
+  EXPECT_TRUE(vm.waitFor([&] { return vm.liveGlobalRefs() == 0u; }, std::chrono::seconds(20)));
   EXPECT_EQ(0, Close(api));
   EXPECT_EQ(0, ServiceCalls("eCloseApi")) << "a refused session is not closed";
 

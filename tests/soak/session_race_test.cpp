@@ -216,5 +216,55 @@ TEST_F(SessionRaceTest, ASessionOpenedAroundAnOldCloseSurvivesIt) {
   }
 }
 
+// Opens that the service refuses or accepts at random, one right after another, the opener holding a
+// lock that the listener takes during some of them (docs/threading.md allows it), and the accepted
+// sessions' events arriving while it holds it: a refused open never waits for its new event thread, so
+// the refused sessions' threads end by themselves while the next sessions open, deliver and close;
+// nothing hangs, every thread ends, each record is handed back once, and the service sees one session
+// at a time. (That a refused open returns while its thread is inside the listener is shown with a
+// service that posts while it opens: servicehost_fake_host_test.)
+TEST_F(SessionRaceTest, RefusedOpensNeverWaitForTheirThreadAndLoseNoRecord) {
+  const int rounds = Rounds(300) + 10;
+  const uint32_t seed = SoakSeed();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mutex listenerLock;
+  std::atomic<int> heard{0};
+  onCallback = [&](const record_fuzz::EventShape&, fakejvm::Env&, fakejvm::Object&, const fakejvm::Args&) {
+    std::lock_guard<std::mutex> lock(listenerLock);
+    ++heard;
+  };
+  Watchdog watchdog(kHangBound, "refused opens with a listener's lock");
+  const fakejvm::Object api = NewSoakApi();
+  int refused = 0;
+  int posted = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const bool refuse = random() % 2 == 0;
+    const bool holdLock = random() % 2 == 0;
+    const int events = static_cast<int>(random() % 4);
+    watchdog.Pet("eOpenApi, round " + std::to_string(round));
+    if (refuse) lumapi_ctl_set_status("eOpenApi", 6, 1);
+    std::unique_lock<std::mutex> lock(listenerLock, std::defer_lock);
+    if (holdLock) lock.lock();
+    const jint status = Open(api);
+    if (refuse) {
+      ASSERT_EQ(6, status) << "round " << round;
+      ++refused;
+      continue;
+    }
+    ASSERT_EQ(0, status) << "round " << round;
+    for (int i = 0; i < events; ++i) posted += PostEvent(RecordBytes(279).Param(1, i)) != 0 ? 1 : 0;
+    if (holdLock && random() % 2 == 0) lock.unlock();
+    watchdog.Pet("eCloseApi, round " + std::to_string(round));
+    ASSERT_EQ(0, Close(api));
+  }
+  onCallback = nullptr;
+  ASSERT_TRUE(WaitForEventThreadsToDetach()) << "a refused session's thread is left running";
+  EXPECT_TRUE(ServiceSawOneSessionAtATime(0));
+  EXPECT_TRUE(bridge_test::EveryRecordHandedBackOnce());
+  EXPECT_GT(refused, 0);
+  EXPECT_LE(heard.load(), posted);
+}
+
 }  // namespace
 }  // namespace soak

@@ -43,6 +43,10 @@ public final class eStatus {
     public static final int OPEN_FOR_OTHER_OBJECT = -8;
     /** The service host has ended: the process that runs the service library crashed or was killed. */
     public static final int SERVICE_HOST_ENDED = -9;
+    /** {@link eWirelessAPI#eOpenApi} through the service host: the host found no service library. */
+    public static final int SERVICE_LIBRARY_NOT_FOUND = -10;
+    /** Through the service host: a text is too long for the host's channel (the service was not called). */
+    public static final int TEXT_TOO_LONG = -11;
 
     /** Simulated service: {@code eOpenInterface} or {@code eLogoff} before a successful {@code eLogon}. */
     public static final int SIM_NOT_LOGGED_ON = 10;
@@ -88,6 +92,10 @@ public final class eStatus {
                 return "a session is open for another eWirelessAPI object";
             case SERVICE_HOST_ENDED:
                 return "the service host has ended";
+            case SERVICE_LIBRARY_NOT_FOUND:
+                return "the service host found no service library";
+            case TEXT_TOO_LONG:
+                return "a text is too long for the service host's channel";
             case SIM_NOT_LOGGED_ON:
                 return "simulated service: eOpenInterface or eLogoff before a successful eLogon";
             case SIM_UNKNOWN_HANDLE:

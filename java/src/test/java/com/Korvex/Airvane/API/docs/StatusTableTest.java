@@ -135,7 +135,7 @@ class StatusTableTest {
 
     @Test
     void anUnknownStatusIsDescribedByItsNumber() {
-        for (int status : new int[] {42, -10, 1, 34, 36, Integer.MIN_VALUE}) {
+        for (int status : new int[] {42, -12, 1, 34, 36, Integer.MIN_VALUE}) {
             assertEquals("status " + status, eStatus.describe(status));
         }
     }
