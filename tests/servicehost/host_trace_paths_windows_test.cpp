@@ -87,7 +87,8 @@ TEST(HostOwnLines, AnInstallPathOutsideTheCodePageIsFollowed) {
   std::unique_ptr<servicehost::HostProcess> process;
   std::unique_ptr<servicehost::ByteStream> stream;
   std::string error;
-  ASSERT_TRUE(servicehost::StartHostProcess(program, {"--service-folder", nowhere}, &process, &stream, &error)) << error;
+  ASSERT_TRUE(servicehost::StartHostProcess(program, {"--service-folder", nowhere},
+                                            servicehost_test::kGenerousMs, &process, &stream, &error)) << error;
   EXPECT_EQ(3, process->WaitForExit()) << "the host's exit code for a service library not found";
   std::ifstream file(log);
   std::vector<std::string> lines;
