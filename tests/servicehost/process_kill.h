@@ -6,5 +6,7 @@
 bool KillProcess(unsigned long processId);
 // The exit code a process ended by KillProcess reports.
 int KilledExitCode();
+// The words the end reason gives for a host that wrote to an address nothing maps.
+const char* AccessViolationWords();
 
 #endif  // LUMAPIJ_TESTS_SERVICEHOST_PROCESS_KILL_H
