@@ -167,6 +167,11 @@ namespace {
 // kill (which would come only after kGenerousMs).
 TEST_F(HostEnd, ACrashInTheServiceLibraryEndsTheHostAndIsToldInWords) {
   lumapihost_set_timeout(static_cast<unsigned int>(kGenerousMs));
+  // A host of its own, started after the sanitizers (if any) were told to leave crashes to the system.
+  LetLaterHostsCrashPlainly();
+  const size_t killed = KillHost();
+  ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() == killed + 1; }));
+  eCloseApi();
   EventReceiver receiver;
   int value = OPEN_API_VALUE;
   ASSERT_EQ(0, eOpenApi(receiver.window(), &value));
