@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "channel/message.h"
+#include "platform/trace_library_access.h"
 
 namespace servicehost {
 
@@ -12,23 +13,13 @@ namespace {
 // A level changed from outside reaches the bridge within this; a change made by a control call of a test
 // at once (the host reports before it answers).
 constexpr auto kLevelWatchInterval = std::chrono::milliseconds(100);
-constexpr DWORD kModulePathRoom = 4096;
-
-// A second reference to the library `module`, for a second client that frees it on its own.
-HMODULE ShareModule(HMODULE module) {
-  if (module == nullptr) return nullptr;
-  char path[kModulePathRoom];
-  const DWORD length = GetModuleFileNameA(module, path, kModulePathRoom);
-  if (length == 0 || length >= kModulePathRoom) return nullptr;
-  return LoadLibraryA(path);
-}
 
 }  // namespace
 
 HostTrace::HostTrace(FrameSender* sender)
     // Never the relay: beside the host lies the proxy, which relays to it.
-    : own_(kHostTraceComponent, TraceClient::ServiceRelay::LEAVE),
-      relayed_(ShareModule(own_.module()), true), sender_(sender) {}
+    : own_(kHostTraceComponent, TraceClient::ServiceRelay::LEAVE, HostTraceLibraryAccess()),
+      relayed_(ShareTraceLibrary(own_.module()), true), sender_(sender) {}
 
 void HostTrace::Own(const std::string& text) { TracePrintf(&own_, kHostTraceComponent, "%s", text.c_str()); }
 

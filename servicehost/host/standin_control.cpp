@@ -261,6 +261,7 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_TRACE_GET_LINE: return TraceGetLine;
     case CONTROL_TRACE_CLEAR: return Reset;
     case CONTROL_RECORD_ADDRESS: return RecordAddress;
+    case CONTROL_CRASH: return Reset;
     case CONTROL_NONE:
     case CONTROL_END: break;
   }

@@ -144,8 +144,9 @@ int Spawn(const std::string& program, std::vector<std::string> all, int childEnd
 }  // namespace
 
 bool StartHostProcess(const std::string& program, const std::vector<std::string>& arguments,
-                      std::unique_ptr<HostProcess>* process, std::unique_ptr<ByteStream>* stream,
-                      std::string* error) {
+                      unsigned int timeoutMs, std::unique_ptr<HostProcess>* process,
+                      std::unique_ptr<ByteStream>* stream, std::string* error) {
+  (void)timeoutMs;  // the channel is the host's from its start: nothing is waited for
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
     *error = std::string("no socket pair for the channel: ") + strerror(errno);

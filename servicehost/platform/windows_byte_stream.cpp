@@ -6,8 +6,19 @@ namespace servicehost {
 
 namespace {
 
-// The proxy posts the channel as soon as the host's queue exists; this bounds only a broken start.
-constexpr ULONGLONG kChannelWaitMs = 60000;
+// The wait for the channel's message, in milliseconds, as the proxy gives it (0: no limit; a host whose
+// proxy's process ends is ended with it by the job). False for any other text.
+bool ParseWait(const std::string& text, ULONGLONG* ms) {
+  if (text.empty() || text.size() > 10) return false;
+  ULONGLONG value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<ULONGLONG>(c - '0');
+  }
+  if (value > 0xFFFFFFFFull) return false;
+  *ms = value;
+  return true;
+}
 
 }  // namespace
 
@@ -46,22 +57,24 @@ void PipeStream::CloseWriting() {
 }
 
 std::unique_ptr<ByteStream> OpenInheritedChannel(const std::vector<std::string>& arguments, std::string* error) {
-  if (arguments.size() != 1 || arguments[0] != kChannelByMessage) {
-    *error = std::string("--channel needs the word ") + kChannelByMessage;
+  ULONGLONG waitMs = 0;
+  if (arguments.size() != 2 || arguments[0] != kChannelByMessage || !ParseWait(arguments[1], &waitMs)) {
+    *error = std::string("--channel needs the word ") + kChannelByMessage + " and the milliseconds to wait for it";
     return nullptr;
   }
   // The first call of a message function makes this thread's queue; the proxy posts once it exists.
   MSG message{};
   PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-  const ULONGLONG end = GetTickCount64() + kChannelWaitMs;
+  const ULONGLONG start = GetTickCount64();
   for (;;) {
     if (PeekMessageW(&message, reinterpret_cast<HWND>(-1), kChannelMessage, kChannelMessage, PM_REMOVE)) break;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) {
-      *error = "no channel arrived";
+    const ULONGLONG waited = GetTickCount64() - start;
+    if (waitMs != 0 && waited >= waitMs) {
+      *error = "no channel arrived within " + std::to_string(waitMs) + " ms";
       return nullptr;
     }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_POSTMESSAGE);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, waitMs == 0 ? INFINITE : static_cast<DWORD>(waitMs - waited),
+                              QS_POSTMESSAGE);
   }
   HANDLE handles[2] = {reinterpret_cast<HANDLE>(message.wParam), reinterpret_cast<HANDLE>(message.lParam)};
   for (HANDLE handle : handles) {

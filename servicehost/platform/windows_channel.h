@@ -29,7 +29,8 @@ class PipeStream : public ByteStream {
 // posted to the main thread of a host started with no handle inherited: the ends are duplicated into it,
 // so no other process's start can inherit them, and the host takes them only if both are pipes.
 constexpr UINT kChannelMessage = WM_APP + 0x148;
-// The channel's argument that says the ends come in that message.
+// The channel's first argument, which says the ends come in that message; the second is how many
+// milliseconds the host waits for it (0: no limit), the proxy's deadline for the start.
 constexpr const char* kChannelByMessage = "message";
 
 }  // namespace servicehost

@@ -16,6 +16,17 @@ namespace {
 constexpr DWORD kWerFaultReportingNoUi = 0x20;  // WER_FAULT_REPORTING_NO_UI
 typedef HRESULT(WINAPI* WerSetFlagsFunction)(DWORD);
 
+// An exception nothing handled ends the host at once with the exception's code as its exit code (the
+// proxy says it in words), before the system's last chance: a debugger named in AeDebug (Wine starts
+// winedbg there; Windows may ask a JIT debugger) would otherwise hold the crashed host.
+LONG WINAPI EndOnUnhandledException(EXCEPTION_POINTERS* exception) {
+  const DWORD code = exception != nullptr && exception->ExceptionRecord != nullptr
+                         ? exception->ExceptionRecord->ExceptionCode
+                         : static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION);
+  TerminateProcess(GetCurrentProcess(), code);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
 }  // namespace
 
 void GuardHostProcess() {
@@ -27,6 +38,7 @@ void GuardHostProcess() {
       setFlags(kWerFaultReportingNoUi);
     }
   }
+  SetUnhandledExceptionFilter(&EndOnUnhandledException);
   SetDllDirectoryW(L"");
 }
 

@@ -17,9 +17,6 @@ namespace servicehost {
 
 namespace {
 
-// The proxy posts the channel while the host makes its queue; this bounds only a host that never does.
-constexpr ULONGLONG kChannelPostMs = 60000;
-
 struct HandleCloser {
   void operator()(HANDLE h) const {
     if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -97,12 +94,17 @@ HANDLE MoveInto(HANDLE process, Handle* local) {
   return moved ? remote : nullptr;
 }
 
-// Posts the channel to the host's main thread once its queue exists; false when the host ended first.
-bool PostChannel(HANDLE process, DWORD thread, HANDLE readEnd, HANDLE writeEnd) {
-  const ULONGLONG end = GetTickCount64() + kChannelPostMs;
+// Posts the channel to the host's main thread once its queue exists; false when the host ended first or
+// made no queue within `timeoutMs` (0: no limit while it lives).
+bool PostChannel(HANDLE process, DWORD thread, HANDLE readEnd, HANDLE writeEnd, unsigned int timeoutMs) {
+  const ULONGLONG start = GetTickCount64();
   while (!PostThreadMessageW(thread, kChannelMessage, reinterpret_cast<WPARAM>(readEnd),
                              reinterpret_cast<LPARAM>(writeEnd))) {
-    if (WaitForSingleObject(process, 1) != WAIT_TIMEOUT || GetTickCount64() >= end) return false;
+    if (WaitForSingleObject(process, 1) != WAIT_TIMEOUT) return false;
+    if (timeoutMs != 0 && GetTickCount64() - start >= timeoutMs) {
+      SetLastError(ERROR_TIMEOUT);
+      return false;
+    }
   }
   return true;
 }
@@ -110,8 +112,8 @@ bool PostChannel(HANDLE process, DWORD thread, HANDLE readEnd, HANDLE writeEnd) 
 }  // namespace
 
 bool StartHostProcess(const std::string& program, const std::vector<std::string>& arguments,
-                      std::unique_ptr<HostProcess>* process, std::unique_ptr<ByteStream>* stream,
-                      std::string* error) {
+                      unsigned int timeoutMs, std::unique_ptr<HostProcess>* process,
+                      std::unique_ptr<ByteStream>* stream, std::string* error) {
   HANDLE job = HostJob();
   if (job == nullptr) {
     *error = LastErrorText("no job object for the service host");
@@ -128,7 +130,8 @@ bool StartHostProcess(const std::string& program, const std::vector<std::string>
   const std::wstring wideProgram = Wide(program);
   std::wstring commandLine = Quoted(wideProgram);
   for (const std::string& a : arguments) commandLine += L" " + Quoted(Wide(a));
-  commandLine += L" --channel " + Wide(kChannelByMessage);
+  // The host waits for its channel no longer than this start does.
+  commandLine += L" --channel " + Wide(kChannelByMessage) + L" " + std::to_wstring(timeoutMs);
   const std::wstring folder = FolderOf(wideProgram);
 
   STARTUPINFOW startup{};
@@ -153,8 +156,10 @@ bool StartHostProcess(const std::string& program, const std::vector<std::string>
     return false;
   }
   if (ResumeThread(hostThread.get()) == static_cast<DWORD>(-1) ||
-      !PostChannel(hostProcess.get(), info.dwThreadId, remoteRead, remoteWrite)) {
-    *error = LastErrorText("the service host " + program + " did not take its channel");
+      !PostChannel(hostProcess.get(), info.dwThreadId, remoteRead, remoteWrite, timeoutMs)) {
+    *error = GetLastError() == ERROR_TIMEOUT
+                 ? "the service host " + program + " did not take its channel within " + std::to_string(timeoutMs) + " ms"
+                 : LastErrorText("the service host " + program + " did not take its channel");
     TerminateProcess(hostProcess.get(), 1);
     return false;
   }

@@ -101,9 +101,12 @@ std::shared_ptr<HostConnection::Host> HostConnection::Acquire(int* status) {
   std::vector<std::string> arguments;
   if (!folder.empty()) arguments = {"--service-folder", folder};
   std::string error;
+  // One deadline for the whole start: the host taking its channel and its hello.
+  const unsigned int timeoutMs = timeoutMs_.load();
+  const Clock::time_point startDeadline = Deadline();
   if (!FileExists(program)) {
     error = "the service host " + program + " was not found";
-  } else if (StartHostProcess(program, arguments, &host->process, &host->stream, &error)) {
+  } else if (StartHostProcess(program, arguments, timeoutMs, &host->process, &host->stream, &error)) {
     host->sender = std::make_unique<FrameSender>(host->stream.get());
     host->startTime = MillisecondsSinceEpoch();
   }
@@ -121,7 +124,7 @@ std::shared_ptr<HostConnection::Host> HostConnection::Acquire(int* status) {
     if (callback != nullptr) callback(-1, reason.c_str(), context);
     return nullptr;
   }
-  host->helloDeadline = Deadline();
+  host->helloDeadline = startDeadline;
   std::thread([this, host] { Read(host); }).detach();
   std::thread([this, host] { Write(host); }).detach();
   std::thread([this, host] { Supervise(host); }).detach();

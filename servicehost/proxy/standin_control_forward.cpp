@@ -130,6 +130,9 @@ void lumapi_ctl_reset(void) {
   State().base = HostConnection::Get().Records();
 }
 
+// The host crashes; this returns once its end is seen.
+void lumapi_ctl_crash(void) { Ask(servicehost::CONTROL_CRASH, MessageWriter()); }
+
 void lumapi_ctl_set_status(const char* operation, int status, int times) {
   MessageWriter out = Named(operation);
   out.I32(status);

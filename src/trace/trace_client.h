@@ -7,10 +7,27 @@
 
 #include <stdarg.h>
 
+#include <string>
+
 // Entries of the trace library; only `trace` and `tracelevel` are used, the rest are resolved so that the
 // client holds the library's whole interface.
 typedef BOOL (*TraceFunction)(const char* component, const char* format, va_list arguments);
 typedef void (*TraceEntry)(void);
+
+// How a client reads the registry and loads the trace library, with texts and paths in the access's own
+// encoding. The bridge's are the ANSI calls, which every Windows it runs on has (the 95/98/Me family
+// included); the service host, which runs on NT alone, hands its wide ones (texts in UTF-8), so that an
+// InstallPath outside the ANSI code page is found there.
+struct TraceLibraryAccess {
+  // The value `valueName` of HKEY_LOCAL_MACHINE\`keyPath` in the registry's 32-bit view, as text up to
+  // its first zero; false when the key or value is missing or needs more than `room` characters.
+  bool (*readText)(const char* keyPath, const char* valueName, DWORD room, std::string* text);
+  // The folder of the module that holds `address`, with its trailing separator; empty when unknown.
+  std::string (*moduleFolder)(const void* address);
+  // Loads the library at the full path `path`; null when it cannot.
+  HMODULE (*load)(const std::string& path);
+};
+const TraceLibraryAccess& AnsiTraceLibraryAccess();
 
 class TraceClient {
  public:
@@ -18,8 +35,9 @@ class TraceClient {
   // never (a client in the service host, which is the one that writes them).
   enum class ServiceRelay { TAKE, LEAVE };
   // Reads the registry and, unless the service library's relay is taken, loads the trace library and
-  // resolves its entries (trace_config.cpp).
-  explicit TraceClient(const char* component, ServiceRelay relay = ServiceRelay::TAKE);
+  // resolves its entries (trace_config.cpp), both through `access`.
+  explicit TraceClient(const char* component, ServiceRelay relay = ServiceRelay::TAKE,
+                       const TraceLibraryAccess& access = AnsiTraceLibraryAccess());
   // A client over a library that is already loaded (or none), for callers that chose the library
   // themselves. The client owns `module` and frees it like one it loaded.
   TraceClient(HMODULE module, bool enabled);

@@ -26,11 +26,10 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-// A registry value as text: up to its first zero byte or the end of its data, whatever its type. False
-// when the key or value is missing or needs more than `room` bytes. The product's installer is a 32-bit
-// program, so on 64-bit Windows its values are in the registry's 32-bit view, which a 64-bit process must
-// ask for; in a 32-bit process that view is the one it reads anyway.
-bool ReadRegistryText(const char* keyPath, const char* valueName, DWORD room, std::string* text) {
+// The product's installer is a 32-bit program, so on 64-bit Windows its values are in the registry's
+// 32-bit view, which a 64-bit process must ask for; in a 32-bit process that view is the one it reads
+// anyway.
+bool AnsiReadText(const char* keyPath, const char* valueName, DWORD room, std::string* text) {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) return false;
   std::string data(room, '\0');
@@ -45,31 +44,32 @@ bool ReadRegistryText(const char* keyPath, const char* valueName, DWORD room, st
   return true;
 }
 
+std::string AnsiModuleFolder(const void* address) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          static_cast<LPCSTR>(address), &module)) {
+    return std::string();
+  }
+  std::string path(kModulePathRoom, '\0');
+  const DWORD length = GetModuleFileNameA(module, &path[0], kModulePathRoom);
+  if (length == 0 || length >= kModulePathRoom) return std::string();  // cut: not a path to rely on
+  const std::string file = path.substr(0, length);
+  const size_t separator = file.find_last_of("\\/");
+  return separator == std::string::npos ? std::string() : file.substr(0, separator + 1);
+}
+
+HMODULE AnsiLoad(const std::string& path) { return LoadLibraryA(path.c_str()); }
+
 // Whether `component` may trace: the value "Components" lists the names allowed, separated by spaces,
 // in any letter case; a name counts only whole. No list, or an empty one, allows every component.
-bool ComponentAllowed(const char* component) {
+bool ComponentAllowed(const TraceLibraryAccess& access, const char* component) {
   std::string components;
   const std::string key = std::string(kProductKey) + "\\" + kTraceSubkey;
-  if (!ReadRegistryText(key.c_str(), "Components", kComponentsRoom, &components)) return true;
+  if (!access.readText(key.c_str(), "Components", kComponentsRoom, &components)) return true;
   if (components.empty()) return true;
   const std::string list = UpperCase(" " + components + " ");
   const std::string name = UpperCase(std::string(" ") + component + " ");
   return name == kControllerName || list.find(name) != std::string::npos;
-}
-
-// Folder of the file that holds this code, with its trailing separator; empty if it cannot be told.
-std::string OwnFolder() {
-  HMODULE self = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCSTR>(&ComponentAllowed), &self)) {
-    return std::string();
-  }
-  std::string path(kModulePathRoom, '\0');
-  const DWORD length = GetModuleFileNameA(self, &path[0], kModulePathRoom);
-  if (length == 0 || length >= kModulePathRoom) return std::string();  // cut: not a path to rely on
-  const std::string folder = path.substr(0, length);
-  const size_t separator = folder.find_last_of("\\/");
-  return separator == std::string::npos ? std::string() : folder.substr(0, separator + 1);
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -104,13 +104,14 @@ std::string RootOf(const std::string& folder) {
 // The trace library lies in the product's install folder. A folder that is not given, or given relative,
 // is taken from where this library lies, never from the process's current directory or drive, so that no
 // DLL planted there runs inside the Java process.
-std::string TraceLibraryPath() {
+std::string TraceLibraryPath(const TraceLibraryAccess& access) {
   std::string folder;
-  if (!ReadRegistryText(kProductKey, "InstallPath", kInstallPathRoom, &folder)) folder.clear();
+  if (!access.readText(kProductKey, "InstallPath", kInstallPathRoom, &folder)) folder.clear();
   if (IsDriveRelative(folder)) return std::string();
   const bool rootRelative = IsRootRelative(folder);
   if (rootRelative || !IsAbsolute(folder)) {
-    const std::string own = OwnFolder();
+    // The folder of the file that holds this code.
+    const std::string own = access.moduleFolder(reinterpret_cast<const void*>(&ComponentAllowed));
     if (own.empty()) return std::string();  // a path left relative would be searched for
     // A root-relative folder starts at the root of this library's drive, not of the current one.
     folder = (rootRelative ? RootOf(own) : own) + folder;
@@ -121,17 +122,22 @@ std::string TraceLibraryPath() {
 
 }  // namespace
 
-TraceClient::TraceClient(const char* component, ServiceRelay relay) {
+const TraceLibraryAccess& AnsiTraceLibraryAccess() {
+  static const TraceLibraryAccess access = {&AnsiReadText, &AnsiModuleFolder, &AnsiLoad};
+  return access;
+}
+
+TraceClient::TraceClient(const char* component, ServiceRelay relay, const TraceLibraryAccess& access) {
   OSVERSIONINFOA version = {};
   version.dwOSVersionInfoSize = sizeof(version);
   if (GetVersionExA(&version)) platformId_ = version.dwPlatformId;
   try {
-    enabled_ = ComponentAllowed(component);
+    enabled_ = ComponentAllowed(access, component);
     // A service library that relays the lines has the trace library where it runs (trace_relay.h).
     if (relay == ServiceRelay::TAKE && UseServiceRelay()) return;
-    const std::string path = TraceLibraryPath();
+    const std::string path = TraceLibraryPath(access);
     // Loaded whether or not the component may trace, as the trace library expects of its clients.
-    if (!path.empty()) module_ = LoadLibraryA(path.c_str());
+    if (!path.empty()) module_ = access.load(path);
   } catch (const std::bad_alloc&) {
     enabled_ = false;  // no room even for the names: trace nothing
   }

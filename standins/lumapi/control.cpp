@@ -99,6 +99,13 @@ int lumapi_ctl_post_message(unsigned message, uintptr_t wparam, intptr_t lparam)
 
 const void* lumapi_ctl_record_address(int record_id) { return TheStandin().records.Address(record_id); }
 
+void lumapi_ctl_crash(void) {
+  // Not null, which a compiler may turn into a trap of its own: an address of the first page, which no
+  // system maps.
+  volatile uintptr_t address = 16;
+  *reinterpret_cast<volatile int*>(address) = 1;
+}
+
 int lumapi_ctl_freed_count(int record_id) { return TheStandin().records.FreedCount(record_id); }
 
 void lumapi_ctl_ledger(lumapi_ledger* out) {

@@ -100,6 +100,10 @@ int lumapi_ctl_post_events(uintptr_t wparam, const void* bytes, size_t size, int
 int lumapi_ctl_post_message(unsigned message, uintptr_t wparam, intptr_t lparam);
 // Address of a posted record (for tests that compare traced addresses), null if unknown.
 const void* lumapi_ctl_record_address(int record_id);
+// Crashes the process that loaded the stand-in, as a faulty service library would: a write to an address
+// that nothing maps (an access violation on Windows, SIGSEGV on POSIX). Never returns (through the
+// service host's proxy: returns once the host it crashed is gone).
+void lumapi_ctl_crash(void);
 
 // The ledger of records: how often each posted record was handed back with eFreeEventMemory; -1 for an id
 // that names no posted record.

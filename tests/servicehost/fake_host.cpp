@@ -2,6 +2,7 @@
 // proxy starts it as lumapihost from the proxy's own folder (fake_host_test.cpp lays that folder out)
 // and hands it, as the service folder, the name of what it does:
 //
+//   no-channel    never takes its channel (never calls a message function, on Windows)
 //   silent        never says hello, never reads
 //   mute          says hello, reads every frame, answers none
 //   deaf          says hello, answers the first frame if it is the ping, then never reads again
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
       channel.assign(argv + i + 1, argv + argc);
       break;
     }
+  }
+  if (mode == "no-channel") {
+    // Never takes its channel: on Windows never makes the message queue the channel arrives in.
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   std::string error;
   std::unique_ptr<ByteStream> stream = OpenInheritedChannel(channel, &error);

@@ -144,6 +144,17 @@ INSTANTIATE_TEST_SUITE_P(FakeHost, Misbehaviour,
                            return name;
                          });
 
+// The start itself is bounded by the deadline: a host that never takes its channel (on Windows it never
+// makes the queue the channel's message goes to; on POSIX it never says hello) fails the call within it.
+TEST_F(FakeHost, AHostThatNeverTakesItsChannelFailsTheStartWithinTheDeadline) {
+  Use("no-channel");
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, WithinWatchdog([] { return eGetSignalQuality(4); }));
+  ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() == endsBefore_ + 1; }));
+  const std::string reason = LastReason();
+  EXPECT_NE(std::string::npos, reason.find("within 1500 ms")) << reason;
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eGetBatteryMode(4)) << "until eCloseApi";
+}
+
 TEST_F(FakeHost, AHostThatStopsReadingNeitherBlocksTracingNorACallPastTheDeadline) {
   Use("deaf");
   ASSERT_EQ(0, WithinWatchdog([] { return lumapihost_ping(nullptr); })) << "it answers the first frame";

@@ -31,7 +31,7 @@ TEST(HostChannel, AMessageThatNamesNoPipeEndsTheHostAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::wstring program = Own(L"lumapihost.exe");
-    std::wstring commandLine = L"\"" + program + L"\" --channel message";
+    std::wstring commandLine = L"\"" + program + L"\" --channel message 20000";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

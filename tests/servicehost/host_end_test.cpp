@@ -158,3 +158,35 @@ TEST_F(HostEnd, AHostWithoutAServiceLibrarySaysWhereItLooked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The service library crashes the host in the middle of a call (an access violation on Windows, SIGSEGV on
+// POSIX): no debugger, dialog or error report keeps the host alive, so the call in flight and every later
+// one return -9 as soon as the host is gone, and the end names the crash in words, not the deadline's
+// kill (which would come only after kGenerousMs).
+TEST_F(HostEnd, ACrashInTheServiceLibraryEndsTheHostAndIsToldInWords) {
+  lumapihost_set_timeout(static_cast<unsigned int>(kGenerousMs));
+  // A host of its own, started after the sanitizers (if any) were told to leave crashes to the system.
+  LetLaterHostsCrashPlainly();
+  const size_t killed = KillHost();
+  ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() == killed + 1; }));
+  eCloseApi();
+  EventReceiver receiver;
+  int value = OPEN_API_VALUE;
+  ASSERT_EQ(0, eOpenApi(receiver.window(), &value));
+  const size_t ends = EndedHosts::Get().Count();
+  remote_standin::Crash();
+  EXPECT_EQ(LUMAPIHOST_ENDED, lumapihost_state()) << "the call returned before the host's end was seen";
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eGetSignalQuality(1));
+  ASSERT_TRUE(WaitUntil([&] { return EndedHosts::Get().Count() == ends + 1; }));
+  const std::string reason = EndReason();
+  EXPECT_NE(std::string::npos, reason.find(AccessViolationWords())) << reason;
+  {
+    std::lock_guard<std::mutex> lock(EndedHosts::Get().mutex);
+    EXPECT_EQ(reason, EndedHosts::Get().reasons.back());
+  }
+  EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eCloseApi());
+}
+
+}  // namespace

@@ -87,6 +87,7 @@ TEST_F(HostStart, AProgramStartedWhileHostsStartKeepsNoChannelOpen) {
       FAIL() << "round " << round << ": the death of host " << host << " was not seen while "
              << sleepers.size() << " programs started beside it live";
     }
+    EXPECT_EQ(BRIDGE_STATUS_SERVICE_HOST_ENDED, eGetSignalQuality(1));
     eCloseApi();
     ASSERT_TRUE(remote_standin::Reset()) << EndReason();  // a new host, started while programs start
   }

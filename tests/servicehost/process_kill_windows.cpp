@@ -14,3 +14,7 @@ bool KillProcess(unsigned long processId) {
   return ok;
 }
 int KilledExitCode() { return static_cast<int>(kKilledCode); }
+
+const char* AccessViolationWords() { return "exit code 0xC0000005: an access violation"; }
+
+void LetLaterHostsCrashPlainly() {}  // no sanitizer there

@@ -41,6 +41,8 @@ int IntReply(servicehost::ControlCode code, const MessageWriter& request) {
 
 bool Reset() { return Void(servicehost::CONTROL_RESET, MessageWriter()); }
 
+void Crash() { Void(servicehost::CONTROL_CRASH, MessageWriter()); }
+
 bool SetStatus(const std::string& operation, int status, int times) {
   MessageWriter w;
   w.Text(operation);

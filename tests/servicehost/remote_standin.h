@@ -29,6 +29,9 @@ struct Ledger {
 
 // Each returns false (or -1) when no host answered.
 bool Reset();
+// Crashes the host (lumapi_ctl_crash); returns once the call has returned, which it does only when the host
+// is gone (or never ran the control).
+void Crash();
 bool SetStatus(const std::string& operation, int status, int times);
 bool SetDelay(const std::string& operation, int milliseconds);
 bool SetActiveHandle(int handle, int store);

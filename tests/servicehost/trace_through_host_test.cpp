@@ -165,7 +165,7 @@ class HostTraceFrames : public ::testing::Test {
   void SetUp() override {
     std::string error;
     const std::string program = servicehost::JoinPath(servicehost::ProgramFolder(), servicehost::HostProgramFileName());
-    ASSERT_TRUE(servicehost::StartHostProcess(program, {"--service-folder", StandinFolder()}, &process, &stream, &error))
+    ASSERT_TRUE(servicehost::StartHostProcess(program, {"--service-folder", StandinFolder()}, kGenerousMs, &process, &stream, &error))
         << error;
     sender.reset(new servicehost::FrameSender(stream.get()));
     receiver.reset(new servicehost::FrameReceiver(stream.get()));
@@ -266,7 +266,7 @@ TEST(HostOwnLines, AFailedStartIsTracedUnderTheHostsOwnComponent) {
   std::unique_ptr<servicehost::HostProcess> process;
   std::unique_ptr<servicehost::ByteStream> stream;
   std::string error;
-  ASSERT_TRUE(servicehost::StartHostProcess(program, {"--service-folder", nowhere}, &process, &stream, &error)) << error;
+  ASSERT_TRUE(servicehost::StartHostProcess(program, {"--service-folder", nowhere}, kGenerousMs, &process, &stream, &error)) << error;
   EXPECT_EQ(3, process->WaitForExit()) << "the host's exit code for a service library not found";
   std::ifstream file(log);
   std::vector<std::string> lines;
