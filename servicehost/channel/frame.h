@@ -46,6 +46,9 @@ enum : size_t {
 enum : size_t {
   FRAME_HEADER_BYTES = 12,
   MAX_FRAME_PAYLOAD = 1u << 20,  // 1 MiB: far above any request, reply or event record
+  // The longest event record the host sends (its span, event_span.h): a longer one is handed back to the
+  // service in the host, and the proxy refuses one as a breach of the channel's rules.
+  MAX_EVENT_RECORD_BYTES = 1u << 16,
 };
 
 struct FrameHeader {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "channel/frame.h"
 #include "events/event_span.h"
 #include "service/service_api.h"
 
@@ -12,8 +13,6 @@ namespace {
 // A message to the pump's own window: lParam is an event to set once everything before it was handled.
 constexpr UINT kFlushMessage = WM_USER + 17;
 constexpr char kWindowClass[] = "lumapihost events";
-// A record the channel could not carry (a text of more than 32,000 units) is handed back, not sent.
-constexpr size_t kMaxRecordBytes = 1u << 16;
 
 EventPump* g_pump = nullptr;  // the host has one pump
 
@@ -30,7 +29,7 @@ LRESULT CALLBACK EventPump::WindowProc(HWND window, UINT message, WPARAM wParam,
   if (record == nullptr) return 0;  // nothing to read and nothing to hand back, as in the bridge
   size_t span = 0;
   std::vector<uint8_t> copy;
-  if (MeasureEventRecord(record, kMaxRecordBytes, &span)) {
+  if (MeasureEventRecord(record, MAX_EVENT_RECORD_BYTES, &span)) {
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
     copy.assign(bytes, bytes + span);
   }

@@ -1,5 +1,6 @@
 #include "host_connection.h"
 
+#include "channel/host_messages.h"
 #include "channel/message.h"
 #include "channel/operation_codec.h"
 #include "events/event_span.h"
@@ -11,7 +12,8 @@ namespace servicehost {
 
 namespace {
 
-constexpr size_t kMaxReasonBytes = 1u << 14;
+// The proxy's own lines are the bridge's: the user sees one library.
+constexpr char kProxyTraceComponent[] = "LUMAPIJ";
 
 }  // namespace
 
@@ -162,23 +164,28 @@ bool HostConnection::Trace(const std::string& component, const std::string& text
   return host->sender->Send(FRAME_TRACE, TRACE_LINE, 0, line.bytes());
 }
 
-bool HostConnection::Deliver(const Frame& frame) {
-  MessageReader in(frame.payload);
-  const uint64_t wparam = in.U64();
-  const uint64_t origin = in.U64();
-  size_t length = 0;
-  const uint8_t* bytes = in.Rest(&length);
-  size_t span = 0;
-  // The copy holds exactly what the bridge reads of it: a record whose bytes end early or run on is
-  // refused, never posted.
-  if (!in.ok() || !MeasureEventRecord(bytes, length, &span) || span != length) return false;
-  void* copy = copies_.Make(bytes, length, origin);
+const char* HostConnection::Deliver(const Frame& frame) {
+  EventRecord record;
+  switch (DecodeEvent(frame.payload, &record)) {
+    case EventDecode::OK: break;
+    case EventDecode::MALFORMED: return "the service host sent a malformed event record";
+    case EventDecode::TOO_LONG: return "the service host sent an event record longer than it ever sends";
+  }
+  void* copy = copies_.Make(record.bytes, record.length, record.origin);
+  if (copy == nullptr) {
+    if (copies_.TakeOverflowNotice()) {
+      Trace(kProxyTraceComponent, "the bridge holds " + std::to_string(copies_.OutstandingBytes()) +
+                                      " bytes of event records not handed back: records are dropped until it "
+                                      "hands some back (lumapihost_records counts them)");
+    }
+    return nullptr;
+  }
   const HWND window = window_.load();
-  if (window == nullptr ||
-      !PostMessageA(window, EVENT_MESSAGE, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(copy))) {
+  if (window == nullptr || !PostMessageA(window, EVENT_MESSAGE, static_cast<WPARAM>(record.wparam),
+                                         reinterpret_cast<LPARAM>(copy))) {
     copies_.Drop(copy);
   }
-  return true;
+  return nullptr;
 }
 
 void HostConnection::Read(std::shared_ptr<Host> host) {
@@ -199,13 +206,11 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
     }
     const FrameHeader& header = frame.header;
     if (header.kind == FRAME_HELLO) {
-      MessageReader in(frame.payload);
-      const int32_t loaded = in.I32();
-      std::string text;
-      in.Text(&text, kMaxReasonBytes);
-      if (!in.ok() || !loaded) {
-        reason = in.ok() ? text : "the service host's hello was malformed";
-        broken = !in.ok();
+      Hello hello;
+      const bool wellFormed = DecodeHello(frame.payload, &hello);
+      if (!wellFormed || !hello.loaded) {
+        reason = wellFormed ? hello.text : "the service host's hello was malformed";
+        broken = !wellFormed;
         break;
       }
       std::lock_guard<std::mutex> lock(mutex_);
@@ -227,17 +232,16 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
       continue;
     }
     if (header.kind == FRAME_EVENT) {
-      if (!Deliver(frame)) {
-        reason = "the service host sent a malformed event record";
+      if (const char* refused = Deliver(frame)) {
+        reason = refused;
         broken = true;
         break;
       }
       continue;
     }
     if (header.kind == FRAME_TRACE) {
-      MessageReader in(frame.payload);
-      const int32_t level = in.I32();
-      if (header.code != TRACE_LEVEL || !in.Done()) {
+      int32_t level = 0;
+      if (header.code != TRACE_LEVEL || !DecodeTraceLevel(frame.payload, &level)) {
         reason = "the service host sent a malformed trace frame";
         broken = true;
         break;

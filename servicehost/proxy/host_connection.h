@@ -78,8 +78,8 @@ class HostConnection {
   // Sends one frame and waits for the frame answering it; false when the host ended first.
   bool Exchange(FrameKind kind, uint16_t code, const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply);
   void Read(std::shared_ptr<Host> host);
-  // False when the event frame breaks the rules.
-  bool Deliver(const Frame& frame);
+  // Null, or why the event frame breaks the rules.
+  const char* Deliver(const Frame& frame);
   void Ended(const std::shared_ptr<Host>& host, const std::string& reason);
 
   std::mutex startMutex_;  // one start at a time; held while a start waits for the host's hello
