@@ -11,7 +11,8 @@ bool DecodeHello(const std::vector<uint8_t>& payload, Hello* hello) {
   const int32_t loaded = in.I32();
   std::string text;
   in.Text(&text, MAX_HELLO_TEXT_BYTES);
-  if (!in.ok()) return false;
+  in.I32();  // the host's width: the proxy needs none of it
+  if (!in.Done()) return false;
   hello->loaded = loaded != 0;
   hello->text = std::move(text);
   return true;
@@ -42,6 +43,13 @@ bool DecodeTraceLevel(const std::vector<uint8_t>& payload, int32_t* level) {
   if (!in.Done()) return false;
   *level = value;
   return true;
+}
+
+bool DecodeTraceLine(const std::vector<uint8_t>& payload, std::string* component, std::string* text) {
+  MessageReader in(payload);
+  in.Text(component, MAX_TRACE_COMPONENT_BYTES);
+  in.Text(text, MAX_TRACE_TEXT_BYTES);
+  return in.Done();
 }
 
 }  // namespace servicehost

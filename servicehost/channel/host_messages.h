@@ -1,5 +1,5 @@
 // The payloads the host sends besides replies, as the proxy reads them: the hello, an event record and
-// a trace level. Each decoder checks every length against the payload and its bound; a payload that
+// a trace level; and the proxy's trace line, as the host reads it. Each decoder checks every length against the payload and its bound; a payload that
 // fails is a breach of the channel's rules, and the proxy ends the connection on it.
 #ifndef SERVICEHOST_CHANNEL_HOST_MESSAGES_H
 #define SERVICEHOST_CHANNEL_HOST_MESSAGES_H
@@ -18,7 +18,7 @@ struct Hello {
   bool loaded = false;
   std::string text;  // the service library's path, or why it was not loaded
 };
-// False when the payload does not hold a hello (what follows the text, the host's width, is not read).
+// False when the payload is not exactly a hello: loaded, the text, the host's width in bits.
 bool DecodeHello(const std::vector<uint8_t>& payload, Hello* hello);
 
 enum class EventDecode {
@@ -36,6 +36,9 @@ EventDecode DecodeEvent(const std::vector<uint8_t>& payload, EventRecord* record
 
 // A TRACE_LEVEL frame's payload. False when it is not exactly one level.
 bool DecodeTraceLevel(const std::vector<uint8_t>& payload, int32_t* level);
+// A TRACE_LINE frame's payload: the component and the line, within their bounds (frame.h), and nothing
+// more.
+bool DecodeTraceLine(const std::vector<uint8_t>& payload, std::string* component, std::string* text);
 
 }  // namespace servicehost
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "channel/frame_channel.h"
+#include "channel/host_messages.h"
 #include "channel/message.h"
 #include "channel/operation_codec.h"
 #include "channel/operations.h"
@@ -89,11 +90,10 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
     if (header.kind == FRAME_GOODBYE) std::_Exit(HOST_EXIT_CHANNEL_CLOSED);
     if (header.kind == FRAME_TRACE) {
       // Written here, by the one thread that reads, so that lines keep the order in which they came.
-      MessageReader in(frame->payload);
       std::string component, text;
-      in.Text(&component, MAX_TRACE_COMPONENT_BYTES);
-      in.Text(&text, MAX_TRACE_TEXT_BYTES);
-      if (header.code != TRACE_LINE || !in.Done()) std::_Exit(HOST_EXIT_PROTOCOL);
+      if (header.code != TRACE_LINE || !DecodeTraceLine(frame->payload, &component, &text)) {
+        std::_Exit(HOST_EXIT_PROTOCOL);
+      }
       trace.Relayed(component, text);
       return nullptr;
     }

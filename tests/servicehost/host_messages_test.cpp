@@ -76,10 +76,13 @@ TEST(HostMessages, HelloAndTraceLevel) {
   ASSERT_TRUE(DecodeHello(hello.bytes(), &got));
   EXPECT_TRUE(got.loaded);
   EXPECT_EQ("/opt/lumapi.dll", got.text);
-  for (size_t cut = 0; cut < 4 + 4 + 15; ++cut) {
+  for (size_t cut = 0; cut < hello.bytes().size(); ++cut) {
     SCOPED_TRACE(cut);
     EXPECT_FALSE(DecodeHello(std::vector<uint8_t>(hello.bytes().begin(), hello.bytes().begin() + cut), &got));
   }
+  std::vector<uint8_t> runsOn = hello.bytes();
+  runsOn.push_back(0);
+  EXPECT_FALSE(DecodeHello(runsOn, &got));
   MessageWriter tooLong;
   tooLong.I32(0);
   tooLong.Text(std::string(MAX_HELLO_TEXT_BYTES + 1, 'r'));
