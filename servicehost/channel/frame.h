@@ -58,7 +58,13 @@ struct FrameHeader {
   uint32_t callId = 0;
 };
 
+// A frame's payload may carry a request's texts: it is wiped when the frame goes.
 struct Frame {
+  Frame() = default;
+  Frame(Frame&&) = default;
+  Frame& operator=(Frame&&) = default;
+  ~Frame();
+
   FrameHeader header;
   std::vector<uint8_t> payload;
 };
@@ -78,10 +84,15 @@ void EncodeFrame(FrameKind kind, uint16_t code, uint32_t callId, const uint8_t* 
                  std::vector<uint8_t>* out);
 
 // Cuts a byte stream into frames. Bytes are fed as they arrive; complete frames come out in order. After
-// the first error every later call reports it again.
+// the first error every later call reports it again. Every byte it held is wiped before its memory is
+// reused or released.
 class FrameDecoder {
  public:
   enum class Result { FRAME, NEED_MORE, BROKEN };
+  FrameDecoder() = default;
+  FrameDecoder(const FrameDecoder&) = delete;
+  FrameDecoder& operator=(const FrameDecoder&) = delete;
+  ~FrameDecoder();
 
   void Feed(const uint8_t* bytes, size_t length);
   // The next complete frame, NEED_MORE when the bytes so far end inside one, or BROKEN.
