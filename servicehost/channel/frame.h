@@ -27,8 +27,10 @@ enum FrameKind : uint16_t {
   FRAME_CONTROL_REPLY = 6,  // host to proxy: its answer
   FRAME_TRACE = 7,          // either way, by its code (TraceCode): a line of the bridge, or the level
   FRAME_GOODBYE = 8,        // either way: the sender ends the connection in order
+  FRAME_SESSION_ENDED = 9,  // host to proxy: its event pump ended by itself and it closed the service
+                            // session: i32 the status of that eCloseApi (host_messages.h)
 };
-enum : uint16_t { FRAME_KIND_FIRST = FRAME_HELLO, FRAME_KIND_LAST = FRAME_GOODBYE };
+enum : uint16_t { FRAME_KIND_FIRST = FRAME_HELLO, FRAME_KIND_LAST = FRAME_SESSION_ENDED };
 
 // The code of a trace frame, and its payload. The bridge's lines cross formatted; the host writes them
 // into the trace library it loaded, which must be at its writing level then (the gate the bridge opened

@@ -37,6 +37,14 @@ EventDecode DecodeEvent(const std::vector<uint8_t>& payload, EventRecord* record
   return EventDecode::OK;
 }
 
+bool DecodeSessionEnded(const std::vector<uint8_t>& payload, int32_t* closeStatus) {
+  MessageReader in(payload);
+  const int32_t status = in.I32();
+  if (!in.Done()) return false;
+  *closeStatus = status;
+  return true;
+}
+
 bool DecodeTraceLevel(const std::vector<uint8_t>& payload, int32_t* level) {
   MessageReader in(payload);
   const int32_t value = in.I32();

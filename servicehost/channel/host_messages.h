@@ -34,6 +34,10 @@ struct EventRecord {
 };
 EventDecode DecodeEvent(const std::vector<uint8_t>& payload, EventRecord* record);
 
+// A SESSION_ENDED frame's payload: the status of the host's own eCloseApi. False when it is not
+// exactly one status.
+bool DecodeSessionEnded(const std::vector<uint8_t>& payload, int32_t* closeStatus);
+
 // A TRACE_LEVEL frame's payload. False when it is not exactly one level.
 bool DecodeTraceLevel(const std::vector<uint8_t>& payload, int32_t* level);
 // A TRACE_LINE frame's payload: the component and the line, within their bounds (frame.h), and nothing

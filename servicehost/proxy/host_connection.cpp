@@ -249,6 +249,20 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
       SetRelayedTraceLevel(level);
       continue;
     }
+    if (header.kind == FRAME_SESSION_ENDED) {
+      // The host's pump ended by itself and the host closed the service session: the bridge's session
+      // ends as a WM_QUIT to its event thread ends it in-process; its eCloseApi then gets the host's
+      // status of that close.
+      int32_t closeStatus = 0;
+      if (!DecodeSessionEnded(frame.payload, &closeStatus)) {
+        reason = "the service host sent a malformed end of its session";
+        broken = true;
+        break;
+      }
+      const HWND window = window_.load();
+      if (window != nullptr) PostMessageA(window, WM_QUIT, 0, 0);
+      continue;
+    }
     if (header.kind == FRAME_GOODBYE) {
       reason = "the service host said goodbye";
       break;

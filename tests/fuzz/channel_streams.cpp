@@ -109,6 +109,11 @@ std::string ReadProxyPayload(const Frame& frame) {
       DecodeTraceLevel(frame.payload, &level);
       break;
     }
+    case FRAME_SESSION_ENDED: {
+      int32_t status = 0;
+      DecodeSessionEnded(frame.payload, &status);
+      break;
+    }
     default: break;
   }
   return std::string();
@@ -190,6 +195,10 @@ bool Accepts(Side side, const std::vector<uint8_t>& frameBytes) {
       int32_t level = 0;
       return h.code == TRACE_LEVEL && DecodeTraceLevel(frame.payload, &level);
     }
+    case FRAME_SESSION_ENDED: {
+      int32_t status = 0;
+      return DecodeSessionEnded(frame.payload, &status);
+    }
     default: return false;
   }
 }
@@ -258,6 +267,9 @@ std::vector<ValidFrame> ValidFrames() {
   MessageWriter level;
   level.I32(3);
   add("trace level", Side::PROXY, FRAME_TRACE, TRACE_LEVEL, 0, level.bytes());
+  MessageWriter ended;
+  ended.I32(0);
+  add("session ended", Side::PROXY, FRAME_SESSION_ENDED, 0, 0, ended.bytes());
   MessageWriter line;
   line.Text("LUMAPIJ");
   line.Text("eLogon(...) returns 0");

@@ -17,7 +17,8 @@ namespace channel_fuzz {
 
 enum class Side {
   HOST,   // frames the host reads: requests, trace lines, goodbye
-  PROXY,  // frames the proxy reads: hello, replies, control replies, events, trace levels, goodbye
+  PROXY,  // frames the proxy reads: hello, replies, control replies, events, trace levels, the end of
+          // the host's session, goodbye
 };
 
 // Decodes `size` bytes as the stream `side` reads, fed in pieces of `piece` bytes (0: all at once).
@@ -36,7 +37,8 @@ struct ValidFrame {
   std::vector<uint8_t> bytes;  // one whole frame
 };
 // One well-formed frame of each kind each side reads: a request of every operation (texts given and
-// null), the reply of each, the hello (loaded and not), an event record, a trace line and level.
+// null), the reply of each, the hello (loaded and not), an event record, a trace line and level, the end
+// of the host's session.
 std::vector<ValidFrame> ValidFrames();
 // The same as fuzz inputs (side and piece size in front), for the seed corpus.
 std::vector<uint8_t> AsFuzzInput(const ValidFrame& frame, size_t piece);

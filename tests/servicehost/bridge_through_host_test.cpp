@@ -1,7 +1,8 @@
 // The bridge itself, driven as Java would drive it (the fake virtual machine), talking to the proxy in
 // place of the service library: a session's events reach Java from the stand-in in the host, requests
 // return its statuses, and a killed host makes the bridge's calls return -9 while its event thread lives
-// on, until a new session starts a new host.
+// on, until a new session starts a new host; a WM_QUIT reaching the host's window ends the session as
+// in-process.
 #include <windows.h>
 
 #include "fakejvm/fakejvm.h"
@@ -96,6 +97,42 @@ TEST_F(BridgeThroughHost, AKilledHostGivesMinus9AndTheNextSessionStartsANewHost)
   ASSERT_TRUE(WaitForInRange(2));
   EXPECT_EQ(fakejvm::Value(2), vm.callsTo("fire_eMsg_NetworkInRange").back().args.at(0));
   EXPECT_EQ(0, Call("eCloseApi"));
+}
+
+// A WM_QUIT reaching the host's window ends the session as one reaching the bridge's event thread does
+// in-process: the host closes the service session (once), the bridge's event thread ends, Java's
+// eCloseApi that follows closes nothing more, and the host lives on: the next eOpenApi gets a working
+// pump, whose events reach Java. Records posted before the quit are each handed back once.
+TEST_F(BridgeThroughHost, AQuitReachingTheHostsWindowEndsTheSessionAsInProcess) {
+  const unsigned long host = lumapihost_process_id();
+  constexpr int kRounds = 3;
+  for (int opened = 1; opened <= kRounds; ++opened) {
+    SCOPED_TRACE("session " + std::to_string(opened));
+    ASSERT_EQ(0, Call("eOpenApi"));
+    ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, opened).bytes()), 0);
+    ASSERT_TRUE(WaitForInRange(static_cast<size_t>(opened)));
+    ASSERT_EQ(1, remote_standin::PostWindowMessage(WM_QUIT, 0, 0));
+    EXPECT_TRUE(vm.waitFor([&] { return vm.attachedThreadCount() == 1; }, std::chrono::milliseconds(kGenerousMs)))
+        << "the bridge's event thread did not end";
+    EXPECT_TRUE(WaitUntil([&] { return remote_standin::CountCalls("eCloseApi") == opened; }))
+        << "the service session was not closed";
+    EXPECT_EQ(0, remote_standin::PostEvent(1, RecordBytes(279).bytes())) << "the service has no window to post to";
+    EXPECT_EQ(0, Call("eCloseApi"));
+    EXPECT_EQ(opened, remote_standin::CountCalls("eCloseApi")) << "the session is closed once";
+    EXPECT_EQ(opened, remote_standin::CountCalls("eOpenApi"));
+    EXPECT_EQ(host, lumapihost_process_id()) << "the host lives on";
+  }
+  ASSERT_EQ(0, Call("eOpenApi"));
+  ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, 99).bytes()), 0);
+  ASSERT_TRUE(WaitForInRange(kRounds + 1));
+  EXPECT_EQ(fakejvm::Value(99), vm.callsTo("fire_eMsg_NetworkInRange").back().args.at(0));
+  EXPECT_EQ(0, Call("eCloseApi"));
+  ASSERT_EQ(1, remote_standin::WaitAllFreed(kGenerousMs));
+  remote_standin::Ledger ledger;
+  ASSERT_TRUE(remote_standin::GetLedger(&ledger));
+  EXPECT_EQ(kRounds + 1, ledger.posted);
+  EXPECT_EQ(kRounds + 1, ledger.freedOnce);
+  EXPECT_EQ(0, ledger.freedMore);
 }
 
 }  // namespace
