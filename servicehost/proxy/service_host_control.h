@@ -42,7 +42,8 @@ void lumapihost_set_ended_callback(lumapihost_ended_callback callback, void* con
 void lumapihost_set_service_folder(const char* folder);
 
 /* The proxy's own copies of event records: made, handed back by the bridge, still out, dropped by the
- * proxy itself (no window to post to), and eFreeEventMemory calls with an address that is none of them. */
+ * proxy itself (no window to post to, or not copied past the bound of 16 MiB of copies outstanding), and
+ * eFreeEventMemory calls with an address that is none of them. */
 typedef struct lumapihost_record_counts {
   int copied;
   int freed;
