@@ -26,6 +26,7 @@ void* RecordCopies::Make(const uint8_t* bytes, size_t length, uint64_t origin) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (length > maxOutstandingBytes_ - outstandingBytes_) {
       ++counts_.dropped;
+      ++counts_.not_copied;
       if (!refusing_) noticeDue_ = true;
       refusing_ = true;
       return nullptr;

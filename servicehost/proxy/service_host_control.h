@@ -43,13 +43,15 @@ void lumapihost_set_service_folder(const char* folder);
 
 /* The proxy's own copies of event records: made, handed back by the bridge, still out, dropped by the
  * proxy itself (no window to post to, or not copied past the bound of 16 MiB of copies outstanding), and
- * eFreeEventMemory calls with an address that is none of them. */
+ * eFreeEventMemory calls with an address that is none of them; of the dropped, those never copied (past
+ * the bound), so that copied == freed + outstanding + dropped - not_copied. */
 typedef struct lumapihost_record_counts {
   int copied;
   int freed;
   int outstanding;
   int dropped;
   int unknown_frees;
+  int not_copied;
 } lumapihost_record_counts;
 void lumapihost_records(lumapihost_record_counts* out);
 

@@ -85,6 +85,7 @@ TEST(RecordCopies, PastTheBoundRecordsAreCountedAsDroppedAndSaidOnce) {
     const lumapihost_record_counts counts = copies.Counts();
     EXPECT_EQ(expectedCopied, counts.copied);
     EXPECT_EQ(expectedDropped, counts.dropped);
+    EXPECT_EQ(expectedDropped, counts.not_copied);
     EXPECT_EQ(expectedFreed, counts.freed);
     EXPECT_EQ(static_cast<int>(out.size()), counts.outstanding);
   }
@@ -108,6 +109,7 @@ TEST(RecordCopies, DroppedCopiesMakeRoomAndCountOnce) {
   const lumapihost_record_counts counts = copies.Counts();
   EXPECT_EQ(2, counts.copied);
   EXPECT_EQ(1, counts.dropped);
+  EXPECT_EQ(0, counts.not_copied);
   EXPECT_EQ(1, counts.outstanding);
   EXPECT_EQ(1, counts.unknown_frees);
   copies.Free(again);
@@ -155,6 +157,7 @@ TEST(RecordCopies, RaceOfCopiesAndHandBacksKeepsTheBoundAndTheCounts) {
   EXPECT_EQ(made.load(), counts.copied) << "seed " << seed;
   EXPECT_EQ(made.load(), counts.freed) << "seed " << seed;
   EXPECT_EQ(refused.load(), counts.dropped) << "seed " << seed;
+  EXPECT_EQ(refused.load(), counts.not_copied) << "seed " << seed;
   EXPECT_EQ(0, counts.outstanding);
   EXPECT_EQ(0, counts.unknown_frees);
   EXPECT_EQ(0u, copies.OutstandingBytes());
