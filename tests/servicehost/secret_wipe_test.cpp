@@ -77,7 +77,14 @@ const WCHAR* W(const char16_t* text) { return reinterpret_cast<const WCHAR*>(tex
 
 class SecretWipe : public ServiceHostTest {};
 
+#ifdef LUMAPIJ_TEST_INSTRUMENTED
+constexpr bool kInstrumented = true;
+#else
+constexpr bool kInstrumented = false;
+#endif
+
 TEST_F(SecretWipe, APasswordThroughTheHostIsInNeitherProcessAfterTheCall) {
+  if (kInstrumented) GTEST_SKIP() << "a sanitizer's shadow memory is too large to search; the plain build searches";
   const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
   printf("seed %u\n", seed);
   std::mt19937 random(seed);
