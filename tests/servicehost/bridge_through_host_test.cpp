@@ -9,6 +9,13 @@
 #include "process_kill.h"
 #include "record_bytes.h"
 #include "service_host_fixture.h"
+#include "watchdog.h"
+
+#include <stdio.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -133,6 +140,53 @@ TEST_F(BridgeThroughHost, AQuitReachingTheHostsWindowEndsTheSessionAsInProcess) 
   EXPECT_EQ(kRounds + 1, ledger.posted);
   EXPECT_EQ(kRounds + 1, ledger.freedOnce);
   EXPECT_EQ(0, ledger.freedMore);
+}
+
+// Quits reaching the host's window at random moments while Java opens, posts and closes: nothing hangs,
+// every record the service posted is handed back once, the host lives on, and a session opened after it
+// all delivers its events.
+TEST_F(BridgeThroughHost, QuitsAtRandomMomentsWhileSessionsOpenAndCloseLoseNothing) {
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  printf("seed %u\n", seed);
+  bridge_test::Watchdog watchdog(std::chrono::milliseconds(4 * kGenerousMs), "quits racing sessions");
+  const unsigned long host = lumapihost_process_id();
+  std::atomic<bool> done{false};
+  std::atomic<int> quits{0};
+  std::thread quitter([&] {
+    std::mt19937 random(seed ^ 0x5151u);
+    while (!done.load()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+      if (remote_standin::PostWindowMessage(WM_QUIT, 0, 0) == 1) ++quits;  // 0 while no session has a window
+    }
+  });
+  std::mt19937 random(seed);
+  for (int round = 0; round < 40; ++round) {
+    watchdog.Pet("round " + std::to_string(round));
+    const int opened = Call("eOpenApi");
+    ASSERT_TRUE(opened == 0) << "eOpenApi returned " << opened << ", seed " << seed;
+    const int events = static_cast<int>(random() % 6);
+    for (int i = 0; i < events; ++i) remote_standin::PostEvent(1, RecordBytes(279).Param(1, i).bytes());
+    if (random() % 2 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+    EXPECT_EQ(0, Call("eCloseApi")) << "seed " << seed;
+  }
+  done = true;
+  quitter.join();
+  printf("%d quits reached the host's window\n", quits.load());
+  watchdog.Pet("after the race");
+  EXPECT_EQ(host, lumapihost_process_id()) << "seed " << seed;
+  ASSERT_EQ(1, remote_standin::WaitAllFreed(kGenerousMs)) << "seed " << seed;
+  remote_standin::Ledger ledger;
+  ASSERT_TRUE(remote_standin::GetLedger(&ledger));
+  EXPECT_EQ(ledger.posted, ledger.freedOnce) << "seed " << seed;
+  EXPECT_EQ(0, ledger.freedMore) << "seed " << seed;
+  EXPECT_EQ(0, ledger.neverFreed) << "seed " << seed;
+  EXPECT_EQ(remote_standin::CountCalls("eOpenApi"), remote_standin::CountCalls("eCloseApi"))
+      << "each session closed once, seed " << seed;
+  const size_t before = vm.callsTo("fire_eMsg_NetworkInRange").size();
+  ASSERT_EQ(0, Call("eOpenApi"));
+  ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, 77).bytes()), 0);
+  ASSERT_TRUE(WaitForInRange(before + 1)) << "seed " << seed;
+  EXPECT_EQ(0, Call("eCloseApi"));
 }
 
 }  // namespace
