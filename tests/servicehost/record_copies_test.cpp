@@ -91,9 +91,12 @@ TEST(RecordCopies, PastTheBoundRecordsAreCountedAsDroppedAndSaidOnce) {
   }
   // A copy handed back twice is freed once: the second is an address the proxy no longer knows.
   void* last = out.back();
+  out.pop_back();
   EXPECT_TRUE(copies.Free(last));
   EXPECT_FALSE(copies.Free(last));
   EXPECT_EQ(1, copies.Counts().unknown_frees);
+  for (void* copy : out) EXPECT_TRUE(copies.Free(copy));
+  EXPECT_EQ(0u, copies.OutstandingBytes());
 }
 
 TEST(RecordCopies, DroppedCopiesMakeRoomAndCountOnce) {
