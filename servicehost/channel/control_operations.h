@@ -44,6 +44,9 @@
 //   CRASH                           -                                          never answered: the
 //                                                                              stand-in writes to an
 //                                                                              address nothing maps
+//   POST_MESSAGE                    u32 message, u64 wParam, u64 lParam        i32 (lumapi_ctl_post_message:
+//                                                                              a message to the host's
+//                                                                              window, WM_QUIT among them)
 //
 // The TRACE_ rows are the trace stand-in's control interface (lumtrace_ctl_* of
 // standins/lumtrace/lumtrace_control.h), answered by the trace library the host loaded.
@@ -90,7 +93,8 @@ namespace servicehost {
   CONTROL(TRACE_CLEAR, "lumtrace_ctl_clear")                \
   CONTROL(TRACE_GET_LEVEL, "lumtrace_ctl_level")            \
   CONTROL(RECORD_ADDRESS, "lumapi_ctl_record_address")      \
-  CONTROL(CRASH, "lumapi_ctl_crash")
+  CONTROL(CRASH, "lumapi_ctl_crash")                        \
+  CONTROL(POST_MESSAGE, "lumapi_ctl_post_message")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,
