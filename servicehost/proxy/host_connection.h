@@ -29,6 +29,7 @@
 
 #include "channel/frame_channel.h"
 #include "channel/operations.h"
+#include "channel/wipe.h"
 #include "platform/host_process.h"
 #include "record_copies.h"
 #include "service_host_control.h"
@@ -93,7 +94,14 @@ class HostConnection {
     bool ended = false;
     std::vector<uint8_t> reply;
   };
+  // A frame waiting for the writer. Its payload may carry a request's texts (a password): it is wiped
+  // whether it was written or dropped with an ended host.
   struct Outgoing {
+    Outgoing(FrameKind kind, uint16_t code, uint32_t callId, std::vector<uint8_t> payload)
+        : kind(kind), code(code), callId(callId), payload(std::move(payload)) {}
+    Outgoing(Outgoing&&) = default;
+    Outgoing& operator=(Outgoing&&) = default;
+    ~Outgoing() { WipeBytes(payload.data(), payload.size()); }
     FrameKind kind;
     uint16_t code;
     uint32_t callId;
