@@ -258,8 +258,9 @@ TEST_F(SessionRaceTest, RefusedOpensNeverWaitForTheirThreadAndLoseNoRecord) {
     watchdog.Pet("eCloseApi, round " + std::to_string(round));
     ASSERT_EQ(0, Close(api));
   }
-  onCallback = nullptr;
+  // Closed sessions' threads may still be in the listener: it is taken away only once they have ended.
   ASSERT_TRUE(WaitForEventThreadsToDetach()) << "a refused session's thread is left running";
+  onCallback = nullptr;
   EXPECT_TRUE(ServiceSawOneSessionAtATime(0));
   EXPECT_TRUE(bridge_test::EveryRecordHandedBackOnce());
   EXPECT_GT(refused, 0);
