@@ -60,7 +60,7 @@ fuzzer=
 if have_libfuzzer; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build/fuzz" "${lines[@]}" \
     -DLUMAPIJ_SANITIZE=ON >/dev/null
-  cmake --build "$build/fuzz" -j "$jobs" --target dispatch_fuzzer make_seed_corpus
+  cmake --build "$build/fuzz" -j "$jobs" --target dispatch_fuzzer make_seed_corpus channel_fuzzer make_channel_seeds
   fuzzer=$build/fuzz/bin/dispatch_fuzzer
 fi
 set +e
@@ -113,24 +113,31 @@ ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_
   run_suite "host: C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer" --test-dir "$build/asan" -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan_suppressions.txt" \
   run_suite "host: C++ tests with ThreadSanitizer" --test-dir "$build/tsan" -j "$jobs" -R "$tsan_tests"
-# About a minute of fuzzing DispatchEvent from the crafted seeds (docs/fuzzing.md); a finding aborts the
-# fuzz target, which keeps the input as crash-* in $build/fuzz/findings.
-echo "== fuzz: DispatchEvent for 60 s"
-if [ -n "$fuzzer" ]; then
-  rm -rf "$build/fuzz/seeds" && mkdir -p "$build/fuzz/seeds" "$build/fuzz/corpus" "$build/fuzz/findings"
-  if "$build/fuzz/bin/make_seed_corpus" "$build/fuzz/seeds" &&
+# About a minute of fuzzing, half of it DispatchEvent and half the service host's channel as each side
+# reads it, each from its crafted seeds (docs/fuzzing.md); a finding aborts its fuzz target, which keeps
+# the input as crash-* in $build/fuzz/<target>/findings.
+fuzz_target() {  # name, seed writer: runs one target for 30 s, counts its result
+  local name=$1 seeds=$2 dir=$build/fuzz/$1
+  rm -rf "$dir/seeds" && mkdir -p "$dir/seeds" "$dir/corpus" "$dir/findings"
+  if "$build/fuzz/bin/$seeds" "$dir/seeds" >/dev/null &&
      (cd "$build/fuzz/bin" && ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "$fuzzer" -max_total_time=60 -timeout=60 -print_final_stats=1 \
-        -artifact_prefix="$build/fuzz/findings/" "$build/fuzz/corpus" "$build/fuzz/seeds" \
-        >"$build/fuzz/fuzz.log" 2>&1); then
-    tail -n 6 "$build/fuzz/fuzz.log"
+        "./$name" -max_total_time=30 -timeout=60 -print_final_stats=1 \
+        -artifact_prefix="$dir/findings/" "$dir/corpus" "$dir/seeds" >"$dir/fuzz.log" 2>&1); then
+    tail -n 6 "$dir/fuzz.log"
     passed=$((passed + 1))
   else
-    tail -n 80 "$build/fuzz/fuzz.log"
-    echo "fuzz: FAILED (the input is in $build/fuzz/findings; the whole log in $build/fuzz/fuzz.log)"
+    tail -n 80 "$dir/fuzz.log"
+    echo "fuzz: $name FAILED (the input is in $dir/findings; the whole log in $dir/fuzz.log)"
     failed=$((failed + 1)) status=1
   fi
+}
+if [ -n "$fuzzer" ]; then
+  echo "== fuzz: DispatchEvent for 30 s"
+  fuzz_target dispatch_fuzzer make_seed_corpus
+  echo "== fuzz: the service host's channel for 30 s"
+  fuzz_target channel_fuzzer make_channel_seeds
 else
+  echo "== fuzz"
   echo "skipped: clang with libFuzzer is not installed (scripts/install-deps.sh installs it as root)"
 fi
 wineserver_bin=$(command -v wineserver || true)

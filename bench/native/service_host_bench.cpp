@@ -340,12 +340,15 @@ int main(int argc, char** argv) {
 
     // Fast calls while a slow one sleeps in the service: none of them waits for it.
     constexpr int kSlowMs = 300;
-    servicehost::MessageWriter delay;
-    delay.Text("eGetSignalStrength");
-    delay.I32(kSlowMs);
-    int ignored[2];
-    control(servicehost::CONTROL_SET_DELAY, delay.bytes().data(), static_cast<int>(delay.bytes().size()), ignored,
-            sizeof ignored);
+    const auto setDelay = [&](int milliseconds) {
+      servicehost::MessageWriter delay;
+      delay.Text("eGetSignalStrength");
+      delay.I32(milliseconds);
+      int ignored[2];
+      control(servicehost::CONTROL_SET_DELAY, delay.bytes().data(), static_cast<int>(delay.bytes().size()), ignored,
+              sizeof ignored);
+    };
+    setDelay(kSlowMs);
     const auto getStrength = proxy.Export<HandleOperation>("eGetSignalStrength");
     std::atomic<bool> slowDone{false};
     const auto slowStart = Clock::now();
@@ -366,11 +369,7 @@ int main(int argc, char** argv) {
            "p90 %.2f, p99 %.2f, slowest %.0f\n",
            kSlowMs, slowMs, fast.size(), beside.median, beside.p90, beside.p99,
            fast.empty() ? 0.0 : *std::max_element(fast.begin(), fast.end()));
-    delay = servicehost::MessageWriter();
-    delay.Text("eGetSignalStrength");
-    delay.I32(0);
-    control(servicehost::CONTROL_SET_DELAY, delay.bytes().data(), static_cast<int>(delay.bytes().size()), ignored,
-            sizeof ignored);
+    setDelay(0);
   }
   if (events) {
     constexpr int kEvents = 200000;

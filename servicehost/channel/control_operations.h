@@ -41,6 +41,9 @@
 //   RECORD_ADDRESS                  i32 record id                              u64 the record's address in the
 //                                                                              host (0: none), as its event
 //                                                                              frame names it
+//   POST_MESSAGE                    u32 message, u64 wParam, u64 lParam        i32 (lumapi_ctl_post_message:
+//                                                                              a message to the host's
+//                                                                              window, WM_QUIT among them)
 //
 // The TRACE_ rows are the trace stand-in's control interface (lumtrace_ctl_* of
 // standins/lumtrace/lumtrace_control.h), answered by the trace library the host loaded.
@@ -86,7 +89,8 @@ namespace servicehost {
   CONTROL(TRACE_GET_LINE, "lumtrace_ctl_get_line")          \
   CONTROL(TRACE_CLEAR, "lumtrace_ctl_clear")                \
   CONTROL(TRACE_GET_LEVEL, "lumtrace_ctl_level")            \
-  CONTROL(RECORD_ADDRESS, "lumapi_ctl_record_address")
+  CONTROL(RECORD_ADDRESS, "lumapi_ctl_record_address")     \
+  CONTROL(POST_MESSAGE, "lumapi_ctl_post_message")
 
 enum ControlCode : uint16_t {
   CONTROL_NONE = 0,

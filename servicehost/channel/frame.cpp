@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "wipe.h"
+
 namespace servicehost {
 
 namespace {
@@ -54,15 +56,33 @@ void EncodeFrame(FrameKind kind, uint16_t code, uint32_t callId, const uint8_t* 
   if (length != 0) out->insert(out->end(), payload, payload + length);
 }
 
+Frame::~Frame() { WipeBytes(payload.data(), payload.size()); }
+
+FrameDecoder::~FrameDecoder() { WipeBytes(buffer_.data(), buffer_.size()); }
+
 void FrameDecoder::Feed(const uint8_t* bytes, size_t length) {
   if (error_ != FrameError::NONE || length == 0) return;
   // Consumed bytes are dropped before the buffer grows, so it holds at most one frame and one read.
+  // Whatever is dropped or left behind by a move is wiped first.
   if (start_ != 0 && start_ == buffer_.size()) {
+    WipeBytes(buffer_.data(), buffer_.size());
     buffer_.clear();
     start_ = 0;
   } else if (start_ > (1u << 16) && start_ * 2 > buffer_.size()) {
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+    const size_t kept = buffer_.size() - start_;
+    memmove(buffer_.data(), buffer_.data() + start_, kept);
+    WipeBytes(buffer_.data() + kept, start_);
+    buffer_.resize(kept);
     start_ = 0;
+  }
+  const size_t size = buffer_.size();
+  if (size + length > buffer_.capacity()) {
+    // Grown by hand, so that the old block is wiped before it is released.
+    std::vector<uint8_t> larger;
+    larger.reserve(size + length > 2 * size ? size + length : 2 * size);
+    larger.assign(buffer_.begin(), buffer_.end());
+    WipeBytes(buffer_.data(), size);
+    buffer_.swap(larger);
   }
   buffer_.insert(buffer_.end(), bytes, bytes + length);
 }

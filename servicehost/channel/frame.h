@@ -27,8 +27,10 @@ enum FrameKind : uint16_t {
   FRAME_CONTROL_REPLY = 6,  // host to proxy: its answer
   FRAME_TRACE = 7,          // either way, by its code (TraceCode): a line of the bridge, or the level
   FRAME_GOODBYE = 8,        // either way: the sender ends the connection in order
+  FRAME_SESSION_ENDED = 9,  // host to proxy: its event pump ended by itself and it closed the service
+                            // session: i32 the status of that eCloseApi (host_messages.h)
 };
-enum : uint16_t { FRAME_KIND_FIRST = FRAME_HELLO, FRAME_KIND_LAST = FRAME_GOODBYE };
+enum : uint16_t { FRAME_KIND_FIRST = FRAME_HELLO, FRAME_KIND_LAST = FRAME_SESSION_ENDED };
 
 // The hello's first value (i32), then a text: the service library's path, or why the host cannot serve.
 enum HelloState : int32_t {
@@ -53,6 +55,9 @@ enum : size_t {
 enum : size_t {
   FRAME_HEADER_BYTES = 12,
   MAX_FRAME_PAYLOAD = 1u << 20,  // 1 MiB: far above any request, reply or event record
+  // The longest event record the host sends (its span, event_span.h): a longer one is handed back to the
+  // service in the host, and the proxy refuses one as a breach of the channel's rules.
+  MAX_EVENT_RECORD_BYTES = 1u << 16,
 };
 
 struct FrameHeader {
@@ -62,7 +67,13 @@ struct FrameHeader {
   uint32_t callId = 0;
 };
 
+// A frame's payload may carry a request's texts: it is wiped when the frame goes.
 struct Frame {
+  Frame() = default;
+  Frame(Frame&&) = default;
+  Frame& operator=(Frame&&) = default;
+  ~Frame();
+
   FrameHeader header;
   std::vector<uint8_t> payload;
 };
@@ -82,10 +93,15 @@ void EncodeFrame(FrameKind kind, uint16_t code, uint32_t callId, const uint8_t* 
                  std::vector<uint8_t>* out);
 
 // Cuts a byte stream into frames. Bytes are fed as they arrive; complete frames come out in order. After
-// the first error every later call reports it again.
+// the first error every later call reports it again. Every byte it held is wiped before its memory is
+// reused or released.
 class FrameDecoder {
  public:
   enum class Result { FRAME, NEED_MORE, BROKEN };
+  FrameDecoder() = default;
+  FrameDecoder(const FrameDecoder&) = delete;
+  FrameDecoder& operator=(const FrameDecoder&) = delete;
+  ~FrameDecoder();
 
   void Feed(const uint8_t* bytes, size_t length);
   // The next complete frame, NEED_MORE when the bytes so far end inside one, or BROKEN.

@@ -1,5 +1,7 @@
 #include "frame_channel.h"
 
+#include "wipe.h"
+
 namespace servicehost {
 
 bool FrameSender::Send(FrameKind kind, uint16_t code, uint32_t callId, const std::vector<uint8_t>& payload) {
@@ -7,7 +9,11 @@ bool FrameSender::Send(FrameKind kind, uint16_t code, uint32_t callId, const std
   std::lock_guard<std::mutex> lock(mutex_);
   buffer_.clear();
   EncodeFrame(kind, code, callId, payload.data(), payload.size(), &buffer_);
-  return stream_->WriteAll(buffer_.data(), buffer_.size());
+  const bool sent = stream_->WriteAll(buffer_.data(), buffer_.size());
+  // The frame may have carried a request's texts; the next one must not find them.
+  WipeBytes(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return sent;
 }
 
 bool FrameSender::SendEncoded(const std::vector<uint8_t>& frames) {
@@ -26,6 +32,7 @@ FrameReceiver::Result FrameReceiver::Receive(Frame* frame) {
     if (n < 0) return Result::BROKEN;
     if (n == 0) return decoder_.Finish() == FrameError::NONE ? Result::END : Result::BROKEN;
     decoder_.Feed(chunk_.data(), static_cast<size_t>(n));
+    WipeBytes(chunk_.data(), static_cast<size_t>(n));
   }
 }
 

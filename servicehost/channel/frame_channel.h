@@ -1,5 +1,6 @@
 // Frames over a ByteStream: a sender that keeps each frame whole when several threads send, and a
-// receiver that reads the stream in large pieces and hands out one frame at a time.
+// receiver that reads the stream in large pieces and hands out one frame at a time. Both wipe their
+// buffers once the bytes are written or decoded, since a request's frame may carry passwords.
 #ifndef SERVICEHOST_CHANNEL_FRAME_CHANNEL_H
 #define SERVICEHOST_CHANNEL_FRAME_CHANNEL_H
 

@@ -2,13 +2,29 @@
 
 #include <string.h>
 
+#include "wipe.h"
+
 namespace servicehost {
 
+MessageWriter::~MessageWriter() { WipeBytes(bytes_.data(), bytes_.size()); }
+
+void MessageWriter::Room(size_t more) {
+  const size_t size = bytes_.size();
+  if (size + more <= bytes_.capacity()) return;
+  std::vector<uint8_t> larger;
+  larger.reserve(size + more > 2 * size ? (size + more < 64 ? 64 : size + more) : 2 * size);
+  larger.assign(bytes_.begin(), bytes_.end());
+  WipeBytes(bytes_.data(), size);
+  bytes_.swap(larger);
+}
+
 void MessageWriter::U32(uint32_t v) {
+  Room(4);
   for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 void MessageWriter::U64(uint64_t v) {
+  Room(8);
   for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
@@ -20,6 +36,7 @@ void MessageWriter::Bytes(const void* data, size_t length) {
 void MessageWriter::Units(const uint16_t* units, int32_t count) {
   I32(units == nullptr ? -1 : count);
   if (units == nullptr) return;
+  Room(2 * static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     bytes_.push_back(static_cast<uint8_t>(units[i]));
     bytes_.push_back(static_cast<uint8_t>(units[i] >> 8));
@@ -28,6 +45,7 @@ void MessageWriter::Units(const uint16_t* units, int32_t count) {
 
 void MessageWriter::Raw(const void* data, size_t length) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
+  Room(length);
   if (length != 0) bytes_.insert(bytes_.end(), p, p + length);
 }
 
@@ -82,6 +100,8 @@ bool MessageReader::Units(std::vector<uint16_t>* out, bool* isNull, size_t limit
   out->clear();
   if (count == -1) return true;
   if (count < 0 || static_cast<size_t>(count) > limit) return ok_ = false;
+  // With room for a terminator, so that adding one does not move (and leave behind) the text.
+  out->reserve(static_cast<size_t>(count) + 1);
   out->resize(static_cast<size_t>(count));
   return FixedUnits(out->data(), out->size());
 }

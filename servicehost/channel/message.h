@@ -12,9 +12,20 @@
 
 namespace servicehost {
 
+// A writer's bytes may be a request's texts: its buffer is wiped when it grows and when the writer goes.
 class MessageWriter {
  public:
-  void U8(uint8_t v) { bytes_.push_back(v); }
+  MessageWriter() = default;
+  MessageWriter(const MessageWriter&) = delete;
+  MessageWriter& operator=(const MessageWriter&) = delete;
+  MessageWriter(MessageWriter&&) = default;
+  MessageWriter& operator=(MessageWriter&&) = delete;
+  ~MessageWriter();
+
+  void U8(uint8_t v) {
+    Room(1);
+    bytes_.push_back(v);
+  }
   void U32(uint32_t v);
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
   void U64(uint64_t v);
@@ -30,6 +41,9 @@ class MessageWriter {
   std::vector<uint8_t>& bytes() { return bytes_; }
 
  private:
+  // Makes room for `more` bytes, wiping the old block when it has to move.
+  void Room(size_t more);
+
   std::vector<uint8_t> bytes_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include "wipe.h"
+
 namespace servicehost {
 
 namespace {
@@ -112,6 +114,10 @@ bool DecodeReply(const OperationRow& row, const uintptr_t* args, const std::vect
   if (namesAt >= 0 && !names.empty()) memcpy(reinterpret_cast<void*>(args[namesAt]), names.data(), 2 * names.size());
   *status = result;
   return true;
+}
+
+HostCall::~HostCall() {
+  for (std::vector<uint16_t>& units : units_) WipeBytes(units.data(), 2 * units.size());
 }
 
 bool HostCall::Decode(const OperationRow& row, const std::vector<uint8_t>& request, uintptr_t window) {

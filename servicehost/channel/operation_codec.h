@@ -47,6 +47,12 @@ bool DecodeReply(const OperationRow& row, const uintptr_t* args, const std::vect
 // Host side: the in values of one request, in storage of its own, and the arguments pointing into it.
 class HostCall {
  public:
+  HostCall() = default;
+  HostCall(const HostCall&) = delete;
+  HostCall& operator=(const HostCall&) = delete;
+  // The texts (passwords among them) are wiped.
+  ~HostCall();
+
   // False when the request does not match the row (a cut value, a length beyond its bound, bytes left).
   bool Decode(const OperationRow& row, const std::vector<uint8_t>& request, uintptr_t window);
   const uintptr_t* args() const { return args_; }

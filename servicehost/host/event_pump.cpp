@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "channel/frame.h"
 #include "events/event_span.h"
 #include "service/service_api.h"
 
@@ -12,8 +13,6 @@ namespace {
 // A message to the pump's own window: lParam is an event to set once everything before it was handled.
 constexpr UINT kFlushMessage = WM_USER + 17;
 constexpr char kWindowClass[] = "lumapihost events";
-// A record the channel could not carry (a text of more than 32,000 units) is handed back, not sent.
-constexpr size_t kMaxRecordBytes = 1u << 16;
 
 EventPump* g_pump = nullptr;  // the host has one pump
 
@@ -30,7 +29,7 @@ LRESULT CALLBACK EventPump::WindowProc(HWND window, UINT message, WPARAM wParam,
   if (record == nullptr) return 0;  // nothing to read and nothing to hand back, as in the bridge
   size_t span = 0;
   std::vector<uint8_t> copy;
-  if (MeasureEventRecord(record, kMaxRecordBytes, &span)) {
+  if (MeasureEventRecord(record, MAX_EVENT_RECORD_BYTES, &span)) {
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
     copy.assign(bytes, bytes + span);
   }
@@ -42,44 +41,102 @@ LRESULT CALLBACK EventPump::WindowProc(HWND window, UINT message, WPARAM wParam,
   return 1;
 }
 
-bool EventPump::Start(Sink sink, std::function<void()> flush, FreeRecord freeRecord) {
+void EventPump::Configure(Sink sink, std::function<void()> flush, std::function<void()> ended, FreeRecord freeRecord) {
   sink_ = std::move(sink);
   flush_ = std::move(flush);
+  ended_ = std::move(ended);
   freeRecord_ = freeRecord;
   g_pump = this;
+}
+
+bool EventPump::Start() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopped_.wait(lock, [this] { return state_ != State::ENDING; });
+  if (state_ == State::RUNNING) return true;
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (ready == nullptr) return false;
+  window_ = nullptr;
   std::thread([this, ready] { Pump(ready); }).detach();
+  lock.unlock();
   WaitForSingleObject(ready, INFINITE);
   CloseHandle(ready);
-  return window_ != nullptr;
+  lock.lock();
+  return state_ == State::RUNNING;
+}
+
+HWND EventPump::window() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return state_ == State::RUNNING ? window_ : nullptr;
+}
+
+void EventPump::Drain() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == kFlushMessage) {
+      SetEvent(reinterpret_cast<HANDLE>(message.lParam));
+    } else if (message.message == EVENT_MESSAGE && message.lParam != 0) {
+      freeRecord_(reinterpret_cast<void*>(message.lParam));
+    }
+  }
 }
 
 void EventPump::Pump(HANDLE ready) {
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.lpszClassName = kWindowClass;
-  RegisterClassA(&windowClass);
-  window_ = CreateWindowExA(0, kWindowClass, kWindowClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  SetEvent(ready);
-  if (window_ == nullptr) return;
+  RegisterClassA(&windowClass);  // fails harmlessly when an earlier loop registered it
+  const HWND window =
+      CreateWindowExA(0, kWindowClass, kWindowClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    window_ = window;
+    state_ = window != nullptr ? State::RUNNING : State::STOPPED;
+  }
+  SetEvent(ready);  // `ready` is the starter's from here on
+  if (window == nullptr) return;
   // What is queued is taken in one go (a bounded one) before the sink flushes it to the channel.
   constexpr int kBatch = 256;
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  bool quit = false;
+  while (!quit && GetMessageA(&message, nullptr, 0, 0) > 0) {
     DispatchMessageA(&message);
     for (int n = 1; n < kBatch && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++n) {
-      if (message.message == WM_QUIT) return;
+      if (message.message == WM_QUIT) {
+        quit = true;
+        break;
+      }
       DispatchMessageA(&message);
     }
     flush_();
   }
+  // The loop ended by itself. What was copied goes out; from the state's change on, Flush posts no
+  // more, so that every flush message it posted is answered by a drain below.
+  flush_();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_ = State::ENDING;
+  }
+  Drain();
+  ended_();
+  Drain();
+  DestroyWindow(window);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    window_ = nullptr;
+    state_ = State::STOPPED;
+  }
+  stopped_.notify_all();
 }
 
 void EventPump::Flush() {
   HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (done == nullptr) return;
-  if (PostMessageA(window_, kFlushMessage, 0, reinterpret_cast<LPARAM>(done))) WaitForSingleObject(done, INFINITE);
+  bool posted;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    posted = state_ == State::RUNNING && PostMessageA(window_, kFlushMessage, 0, reinterpret_cast<LPARAM>(done));
+  }
+  if (posted) WaitForSingleObject(done, INFINITE);
   CloseHandle(done);
 }
 

@@ -3,6 +3,12 @@
 // once and gives the copy, with its wParam, to the sink, in the order the service posted them. The sink
 // may keep what it is given: `flush` is called whenever the window's queue has been emptied (and before
 // Flush returns), so that records that came together go out together.
+//
+// The loop may end by itself, as the bridge's may in-process: a WM_QUIT reaching the window, or
+// GetMessage failing. Then, on the pump's thread, what the sink holds is flushed, the queued records
+// (never copied) are handed back, `ended` runs (the host closes its service session there), records the
+// service posted meanwhile are handed back too, and the window is destroyed, so that later posts fail.
+// Start makes a new thread and window after that.
 #ifndef SERVICEHOST_HOST_EVENT_PUMP_H
 #define SERVICEHOST_HOST_EVENT_PUMP_H
 
@@ -10,7 +16,9 @@
 
 #include <stdint.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace servicehost {
@@ -21,20 +29,32 @@ class EventPump {
   using Sink = std::function<void(uint64_t wparam, uint64_t origin, const uint8_t* record, size_t length)>;
   using FreeRecord = int(WINAPI*)(void* record);
 
-  // Starts the thread and makes the window; false when either failed.
-  bool Start(Sink sink, std::function<void()> flush, FreeRecord freeRecord);
-  HWND window() const { return window_; }
-  // Returns when every record posted before the call has gone to the sink.
+  // What the pump calls; set once, before the first Start.
+  void Configure(Sink sink, std::function<void()> flush, std::function<void()> ended, FreeRecord freeRecord);
+  // Makes the thread and the window when none runs, waiting first for one that is ending to finish;
+  // false when either could not be made.
+  bool Start();
+  // The window of the running loop; null when none runs.
+  HWND window();
+  // Returns when every record posted before the call has gone to the sink, or at once when no loop runs.
   void Flush();
 
  private:
+  enum class State { STOPPED, RUNNING, ENDING };
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Pump(HANDLE ready);
+  // Hands back the records still queued on the pump's thread and answers its flush messages.
+  void Drain();
 
-  HWND window_ = nullptr;
   Sink sink_;
   std::function<void()> flush_;
+  std::function<void()> ended_;
   FreeRecord freeRecord_ = nullptr;
+
+  std::mutex mutex_;  // the state and the window
+  std::condition_variable stopped_;
+  State state_ = State::STOPPED;
+  HWND window_ = nullptr;
 };
 
 }  // namespace servicehost

@@ -7,10 +7,12 @@
 
 #include "channel/frame_channel.h"
 #include "channel/control_operations.h"
+#include "channel/host_messages.h"
 #include "channel/message.h"
 #include "channel/operation_codec.h"
 #include "channel/operations.h"
 #include "event_pump.h"
+#include "host_session.h"
 #include "host_trace.h"
 #include "platform/module_paths.h"
 #include "service/service_api.h"
@@ -51,22 +53,23 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
   const auto freeRecord = reinterpret_cast<EventPump::FreeRecord>(functions[OP_eFreeEventMemory]);
 
   EventPump& pump = *new EventPump;
+  HostSession& session = *new HostSession(&pump, &sender, functions[OP_eCloseApi]);
   std::vector<uint8_t>& batch = *new std::vector<uint8_t>;  // event frames of the pump thread, not yet sent
-  const bool pumping = freeRecord != nullptr &&
-                       pump.Start(
-                           [&batch](uint64_t wparam, uint64_t origin, const uint8_t* record, size_t length) {
-                             MessageWriter event;
-                             event.U64(wparam);
-                             event.U64(origin);
-                             event.Raw(record, length);
-                             EncodeFrame(FRAME_EVENT, 0, 0, event.bytes().data(), event.bytes().size(), &batch);
-                           },
-                           [&batch, &sender] {
-                             if (batch.empty()) return;
-                             sender.SendEncoded(batch);
-                             batch.clear();
-                           },
-                           freeRecord);
+  pump.Configure(
+      [&batch](uint64_t wparam, uint64_t origin, const uint8_t* record, size_t length) {
+        MessageWriter event;
+        event.U64(wparam);
+        event.U64(origin);
+        event.Raw(record, length);
+        EncodeFrame(FRAME_EVENT, 0, 0, event.bytes().data(), event.bytes().size(), &batch);
+      },
+      [&batch, &sender] {
+        if (batch.empty()) return;
+        sender.SendEncoded(batch);
+        batch.clear();
+      },
+      [&session] { session.PumpEnded(); }, freeRecord);
+  const bool pumping = freeRecord != nullptr && pump.Start();
   if (!pumping) {
     const std::string why = freeRecord == nullptr ? library.path + " has no eFreeEventMemory"
                                                   : std::string("the host's event window could not be made");
@@ -79,7 +82,6 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
   trace.WatchLevel();
 
   FrameReceiver& receiver = *new FrameReceiver(stream);
-  const uintptr_t window = PointerArgument(pump.window());
   ReaderRelay& relay = *new ReaderRelay;
   relay.Run([&]() -> ReaderRelay::Job {
     auto frame = std::make_shared<Frame>();
@@ -90,11 +92,10 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
     if (header.kind == FRAME_GOODBYE) std::_Exit(HOST_EXIT_CHANNEL_CLOSED);
     if (header.kind == FRAME_TRACE) {
       // Written here, by the one thread that reads, so that lines keep the order in which they came.
-      MessageReader in(frame->payload);
       std::string component, text;
-      in.Text(&component, MAX_TRACE_COMPONENT_BYTES);
-      in.Text(&text, MAX_TRACE_TEXT_BYTES);
-      if (header.code != TRACE_LINE || !in.Done()) std::_Exit(HOST_EXIT_PROTOCOL);
+      if (header.code != TRACE_LINE || !DecodeTraceLine(frame->payload, &component, &text)) {
+        std::_Exit(HOST_EXIT_PROTOCOL);
+      }
       trace.Relayed(component, text);
       return nullptr;
     }
@@ -117,13 +118,18 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
     const OperationRow* row = header.kind == FRAME_REQUEST ? FindOperation(header.code) : nullptr;
     if (row == nullptr || row->route == ROUTE_LOCAL) std::_Exit(HOST_EXIT_PROTOCOL);
     void* function = functions[row->code];
-    return [frame, row, function, window, &pump, &sender] {
+    return [frame, row, function, &session, &sender] {
       HostCall call;
-      if (!call.Decode(*row, frame->payload, window)) std::_Exit(HOST_EXIT_PROTOCOL);
-      const int status = function != nullptr ? InvokeOperation(*row, function, call.args()) : BRIDGE_STATUS_NOT_SUPPORTED;
-      // What the service posted before its eCloseApi returned goes out before the answer, so that the
-      // bridge still hands each queued record back.
-      if (row->route == ROUTE_CLOSE) pump.Flush();
+      // The window is the pump's, given by the session at the open.
+      if (!call.Decode(*row, frame->payload, 0)) std::_Exit(HOST_EXIT_PROTOCOL);
+      int status = BRIDGE_STATUS_NOT_SUPPORTED;
+      if (function != nullptr) {
+        switch (row->route) {
+          case ROUTE_OPEN: status = session.Open(*row, function, call.args()); break;
+          case ROUTE_CLOSE: status = session.Close(*row, function, call.args()); break;
+          default: status = InvokeOperation(*row, function, call.args()); break;
+        }
+      }
       MessageWriter reply;
       call.EncodeReply(status, &reply);
       sender.Send(FRAME_REPLY, row->code, frame->header.callId, reply.bytes());

@@ -141,6 +141,16 @@ bool PostEvent(void* f, MessageReader& in, MessageWriter& out) {
   return true;
 }
 
+bool PostMessageRow(void* f, MessageReader& in, MessageWriter& out) {
+  const uint32_t message = in.U32();
+  const uint64_t wparam = in.U64();
+  const uint64_t lparam = in.U64();
+  if (!in.ok()) return false;
+  out.I32(As<int (*)(unsigned, uintptr_t, intptr_t)>(f)(message, static_cast<uintptr_t>(wparam),
+                                                         static_cast<intptr_t>(lparam)));
+  return true;
+}
+
 bool PostEvents(void* f, MessageReader& in, MessageWriter& out) {
   const int32_t count = in.I32();
   const uint64_t wparam = in.U64();
@@ -261,6 +271,7 @@ ControlAnswer AnswerOf(ControlCode code) {
     case CONTROL_TRACE_GET_LINE: return TraceGetLine;
     case CONTROL_TRACE_CLEAR: return Reset;
     case CONTROL_RECORD_ADDRESS: return RecordAddress;
+    case CONTROL_POST_MESSAGE: return PostMessageRow;
     case CONTROL_NONE:
     case CONTROL_END: break;
   }

@@ -1,6 +1,7 @@
 #include "host_connection.h"
 
 #include "channel/control_operations.h"
+#include "channel/host_messages.h"
 #include "channel/message.h"
 #include "channel/operation_codec.h"
 #include "channel/spin_wait.h"
@@ -14,7 +15,8 @@ namespace servicehost {
 
 namespace {
 
-constexpr size_t kMaxReasonBytes = 1u << 14;
+// The proxy's own lines are the bridge's: the user sees one library.
+constexpr char kProxyTraceComponent[] = "LUMAPIJ";
 // Trace lines waiting for the writer: beyond this a line is dropped rather than waited for.
 constexpr size_t kMaxQueuedTraceBytes = 1u << 20;
 // Callers that watch for their answer at once; others sleep at once, leaving the cores to the rest.
@@ -379,23 +381,28 @@ void HostConnection::Supervise(std::shared_ptr<Host> host) {
   }
 }
 
-bool HostConnection::Deliver(const Frame& frame) {
-  MessageReader in(frame.payload);
-  const uint64_t wparam = in.U64();
-  const uint64_t origin = in.U64();
-  size_t length = 0;
-  const uint8_t* bytes = in.Rest(&length);
-  size_t span = 0;
-  // The copy holds exactly what the bridge reads of it: a record whose bytes end early or run on is
-  // refused, never posted.
-  if (!in.ok() || !MeasureEventRecord(bytes, length, &span) || span != length) return false;
-  void* copy = copies_.Make(bytes, length, origin);
+const char* HostConnection::Deliver(const Frame& frame) {
+  EventRecord record;
+  switch (DecodeEvent(frame.payload, &record)) {
+    case EventDecode::OK: break;
+    case EventDecode::MALFORMED: return "it sent a malformed event record";
+    case EventDecode::TOO_LONG: return "it sent an event record longer than it ever sends";
+  }
+  void* copy = copies_.Make(record.bytes, record.length, record.origin);
+  if (copy == nullptr) {
+    if (copies_.TakeOverflowNotice()) {
+      Trace(kProxyTraceComponent, "the bridge holds " + std::to_string(copies_.OutstandingBytes()) +
+                                      " bytes of event records not handed back: records are dropped until it "
+                                      "hands some back (lumapihost_records counts them)");
+    }
+    return nullptr;
+  }
   const HWND window = window_.load();
-  if (window == nullptr ||
-      !PostMessageA(window, EVENT_MESSAGE, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(copy))) {
+  if (window == nullptr || !PostMessageA(window, EVENT_MESSAGE, static_cast<WPARAM>(record.wparam),
+                                         reinterpret_cast<LPARAM>(copy))) {
     copies_.Drop(copy);
   }
-  return true;
+  return nullptr;
 }
 
 bool HostConnection::Answer(const std::shared_ptr<Host>& host, Frame* frame, std::string* reason) {
@@ -440,20 +447,18 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
     }
     const FrameHeader& header = frame.header;
     if (header.kind == FRAME_HELLO) {
-      MessageReader in(frame.payload);
-      const int32_t state = in.I32();
-      std::string text;
-      in.Text(&text, kMaxReasonBytes);
+      Hello hello;
+      const bool wellFormed = DecodeHello(frame.payload, &hello);
       std::lock_guard<std::mutex> lock(mutex_);
       if (host->greeted) {
         reason = "it said hello twice";
         broken = true;
         break;
       }
-      if (!in.ok() || state != HELLO_SERVING) {
-        reason = in.ok() ? text : "its hello was malformed";
-        broken = !in.ok();
-        host->noServiceLibrary = in.ok() && state == HELLO_NO_SERVICE_LIBRARY;
+      if (!wellFormed || hello.state != HELLO_SERVING) {
+        reason = wellFormed ? hello.text : "its hello was malformed";
+        broken = !wellFormed;
+        host->noServiceLibrary = wellFormed && hello.state == HELLO_NO_SERVICE_LIBRARY;
         break;
       }
       host->greeted = true;
@@ -476,22 +481,35 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
       continue;
     }
     if (header.kind == FRAME_EVENT) {
-      if (!Deliver(frame)) {
-        reason = "it sent a malformed event record";
+      if (const char* refused = Deliver(frame)) {
+        reason = refused;
         broken = true;
         break;
       }
       continue;
     }
     if (header.kind == FRAME_TRACE) {
-      MessageReader in(frame.payload);
-      const int32_t level = in.I32();
-      if (header.code != TRACE_LEVEL || !in.Done()) {
+      int32_t level = 0;
+      if (header.code != TRACE_LEVEL || !DecodeTraceLevel(frame.payload, &level)) {
         reason = "it sent a malformed trace frame";
         broken = true;
         break;
       }
       SetRelayedTraceLevel(level);
+      continue;
+    }
+    if (header.kind == FRAME_SESSION_ENDED) {
+      // The host's pump ended by itself and the host closed the service session: the bridge's session
+      // ends as a WM_QUIT to its event thread ends it in-process; its eCloseApi then gets the host's
+      // status of that close.
+      int32_t closeStatus = 0;
+      if (!DecodeSessionEnded(frame.payload, &closeStatus)) {
+        reason = "it sent a malformed end of its session";
+        broken = true;
+        break;
+      }
+      const HWND window = window_.load();
+      if (window != nullptr) PostMessageA(window, WM_QUIT, 0, 0);
       continue;
     }
     if (header.kind == FRAME_GOODBYE) {

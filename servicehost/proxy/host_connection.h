@@ -138,8 +138,8 @@ class HostConnection {
   void Read(std::shared_ptr<Host> host);
   void Write(std::shared_ptr<Host> host);
   void Supervise(std::shared_ptr<Host> host);
-  // False when the event frame breaks the rules.
-  bool Deliver(const Frame& frame);
+  // Null, or why the event frame breaks the rules.
+  const char* Deliver(const Frame& frame);
   // Reads the frame that answers a call; false (with `reason`) when it answers none as it must.
   bool Answer(const std::shared_ptr<Host>& host, Frame* frame, std::string* reason);
   void Ended(const std::shared_ptr<Host>& host, const std::string& reason);

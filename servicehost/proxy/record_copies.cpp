@@ -22,6 +22,18 @@ bool RecordCopies::GuardIntact(const void* copy, size_t length) {
 }
 
 void* RecordCopies::Make(const uint8_t* bytes, size_t length, uint64_t origin) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (length > maxOutstandingBytes_ - outstandingBytes_) {
+      ++counts_.dropped;
+      ++counts_.not_copied;
+      if (!refusing_) noticeDue_ = true;
+      refusing_ = true;
+      return nullptr;
+    }
+    // Reserved before the copy is made, so that threads making copies at once stay within the bound.
+    outstandingBytes_ += length;
+  }
   uint8_t* copy = new uint8_t[length + kGuardSize];
   memcpy(copy, bytes, length);
   memset(copy + length, kGuardByte, kGuardSize);
@@ -46,6 +58,7 @@ void RecordCopies::Drop(void* copy) {
     const auto remembered = origins_.find(found->second.origin);
     if (remembered != origins_.end() && remembered->second.address == copy) remembered->second.dropped = true;
   }
+  Release(found->second.length);
   live_.erase(found);
   delete[] static_cast<uint8_t*>(copy);
   ++counts_.dropped;
@@ -64,11 +77,29 @@ bool RecordCopies::Free(void* address) {
     const auto remembered = origins_.find(found->second.origin);
     if (remembered != origins_.end() && remembered->second.address == address) ++remembered->second.freed;
   }
+  Release(found->second.length);
   live_.erase(found);
   delete[] static_cast<uint8_t*>(address);
   ++counts_.freed;
   --counts_.outstanding;
   return true;
+}
+
+void RecordCopies::Release(size_t length) {
+  outstandingBytes_ -= length;
+  if (outstandingBytes_ < maxOutstandingBytes_ / 2) refusing_ = false;
+}
+
+bool RecordCopies::TakeOverflowNotice() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool due = noticeDue_;
+  noticeDue_ = false;
+  return due;
+}
+
+size_t RecordCopies::OutstandingBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return outstandingBytes_;
 }
 
 lumapihost_record_counts RecordCopies::Counts() {

@@ -4,6 +4,11 @@
 // when it is handed back, so that a reader or writer that strays past a record's end shows here, as it
 // would in the service's own records.
 //
+// The bytes of copies outstanding (made and not yet handed back) are bounded: past the bound a record is
+// not copied and so never posted (the host already handed the service's record back), and it is counted
+// as dropped. A bridge that stops handing records back thus costs at most the bound, not the memory of
+// the process.
+//
 // For the tests' control functions, once asked to (RememberOrigins, at each reset of the stand-in's
 // ledger), the copies also remember the service's record each came from (its address in the host), so
 // that a record the stand-in in the host names by id can be followed to the copy the bridge saw. Only
@@ -24,8 +29,17 @@ namespace servicehost {
 
 class RecordCopies {
  public:
-  // `origin`: the service's record in the host that the bytes are a copy of.
+  static constexpr size_t kDefaultMaxOutstandingBytes = size_t{16} << 20;
+  explicit RecordCopies(size_t maxOutstandingBytes = kDefaultMaxOutstandingBytes)
+      : maxOutstandingBytes_(maxOutstandingBytes) {}
+
+  // `origin`: the service's record in the host that the bytes are a copy of. Null, the record counted as
+  // dropped, when the copy would take the copies outstanding past the bound.
   void* Make(const uint8_t* bytes, size_t length, uint64_t origin);
+  // True once for each run of refusals: at the first record refused since the copies outstanding were
+  // last below half the bound. The caller says it where a person reads it.
+  bool TakeOverflowNotice();
+  size_t OutstandingBytes();
   // The copy was not posted: freed by the proxy itself.
   void Drop(void* copy);
   // The bridge handed back `address`: true when it was a copy, now freed.
@@ -52,11 +66,16 @@ class RecordCopies {
     uint64_t origin;
   };
   static bool GuardIntact(const void* copy, size_t length);
+  void Release(size_t length);  // under mutex_: a copy of `length` bytes is no longer out
 
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::unordered_map<void*, Live> live_;
+  const size_t maxOutstandingBytes_;
   lumapihost_record_counts counts_{};
+  size_t outstandingBytes_ = 0;
+  bool refusing_ = false;       // a run of refusals has begun and the copies have not fallen below half
+  bool noticeDue_ = false;      // its first refusal is not said yet
   bool remembering_ = false;
   std::unordered_map<uint64_t, Copy> origins_;
   int damaged_ = 0;

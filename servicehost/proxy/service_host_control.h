@@ -59,13 +59,16 @@ long long lumapihost_start_time(void);
 int lumapihost_ping(long long* microseconds);
 
 /* The proxy's own copies of event records: made, handed back by the bridge, still out, dropped by the
- * proxy itself (no window to post to), and eFreeEventMemory calls with an address that is none of them. */
+ * proxy itself (no window to post to, or not copied past the bound of 16 MiB of copies outstanding), and
+ * eFreeEventMemory calls with an address that is none of them; of the dropped, those never copied (past
+ * the bound), so that copied == freed + outstanding + dropped - not_copied. */
 typedef struct lumapihost_record_counts {
   int copied;
   int freed;
   int outstanding;
   int dropped;
   int unknown_frees;
+  int not_copied;
 } lumapihost_record_counts;
 void lumapihost_records(lumapihost_record_counts* out);
 

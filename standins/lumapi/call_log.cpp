@@ -6,11 +6,21 @@ namespace lumapi_standin {
 
 namespace {
 
+// Texts may be passwords: each is copied into one block of its size, and wiped when the log is reset,
+// so that a test can look for a password in the process's memory and find only what others left.
 std::vector<uint16_t> CopyText(const WCHAR* text) {
+  size_t units = 0;
+  while (text[units] != 0) ++units;
   std::vector<uint16_t> copy;
-  for (const WCHAR* unit = text; *unit != 0; ++unit) copy.push_back(static_cast<uint16_t>(*unit));
+  copy.reserve(units + 1);
+  for (size_t i = 0; i < units; ++i) copy.push_back(static_cast<uint16_t>(text[i]));
   copy.push_back(0);
   return copy;
+}
+
+void Wipe(std::vector<uint16_t>* text) {
+  volatile uint16_t* p = text->data();
+  for (size_t i = 0; i < text->size(); ++i) p[i] = 0;
 }
 
 }  // namespace
@@ -64,6 +74,9 @@ bool CallLog::Get(int index, lumapi_call* out) {
 
 void CallLog::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
+  for (Entry& entry : entries_) {
+    for (std::vector<uint16_t>& text : entry.texts) Wipe(&text);
+  }
   entries_.clear();
 }
 

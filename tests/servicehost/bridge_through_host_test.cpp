@@ -1,13 +1,21 @@
 // The bridge itself, driven as Java would drive it (the fake virtual machine), talking to the proxy in
 // place of the service library: a session's events reach Java from the stand-in in the host, requests
 // return its statuses, and a killed host makes the bridge's calls return -9 while its event thread lives
-// on, until a new session starts a new host.
+// on, until a new session starts a new host; a WM_QUIT reaching the host's window ends the session as
+// in-process.
 #include <windows.h>
 
 #include "fakejvm/fakejvm.h"
 #include "process_kill.h"
 #include "record_bytes.h"
 #include "service_host_fixture.h"
+#include "watchdog.h"
+
+#include <stdio.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -140,6 +148,89 @@ TEST_F(BridgeThroughHost, AMissingServiceLibraryIsMinus10WithOneHostForEachOpen)
   EXPECT_EQ(3, lumapihost_exit_code());
   lumapihost_set_service_folder(StandinFolder().c_str());
   ASSERT_EQ(0, Call("eOpenApi")) << EndReason();
+  EXPECT_EQ(0, Call("eCloseApi"));
+}
+
+// A WM_QUIT reaching the host's window ends the session as one reaching the bridge's event thread does
+// in-process: the host closes the service session (once), the bridge's event thread ends, Java's
+// eCloseApi that follows closes nothing more, and the host lives on: the next eOpenApi gets a working
+// pump, whose events reach Java. Records posted before the quit are each handed back once.
+TEST_F(BridgeThroughHost, AQuitReachingTheHostsWindowEndsTheSessionAsInProcess) {
+  const unsigned long host = lumapihost_process_id();
+  constexpr int kRounds = 3;
+  for (int opened = 1; opened <= kRounds; ++opened) {
+    SCOPED_TRACE("session " + std::to_string(opened));
+    ASSERT_EQ(0, Call("eOpenApi"));
+    ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, opened).bytes()), 0);
+    ASSERT_TRUE(WaitForInRange(static_cast<size_t>(opened)));
+    ASSERT_EQ(1, remote_standin::PostWindowMessage(WM_QUIT, 0, 0));
+    EXPECT_TRUE(vm.waitFor([&] { return vm.attachedThreadCount() == 1; }, std::chrono::milliseconds(kGenerousMs)))
+        << "the bridge's event thread did not end";
+    EXPECT_TRUE(WaitUntil([&] { return remote_standin::CountCalls("eCloseApi") == opened; }))
+        << "the service session was not closed";
+    EXPECT_EQ(0, remote_standin::PostEvent(1, RecordBytes(279).bytes())) << "the service has no window to post to";
+    EXPECT_EQ(0, Call("eCloseApi"));
+    EXPECT_EQ(opened, remote_standin::CountCalls("eCloseApi")) << "the session is closed once";
+    EXPECT_EQ(opened, remote_standin::CountCalls("eOpenApi"));
+    EXPECT_EQ(host, lumapihost_process_id()) << "the host lives on";
+  }
+  ASSERT_EQ(0, Call("eOpenApi"));
+  ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, 99).bytes()), 0);
+  ASSERT_TRUE(WaitForInRange(kRounds + 1));
+  EXPECT_EQ(fakejvm::Value(99), vm.callsTo("fire_eMsg_NetworkInRange").back().args.at(0));
+  EXPECT_EQ(0, Call("eCloseApi"));
+  ASSERT_EQ(1, remote_standin::WaitAllFreed(kGenerousMs));
+  remote_standin::Ledger ledger;
+  ASSERT_TRUE(remote_standin::GetLedger(&ledger));
+  EXPECT_EQ(kRounds + 1, ledger.posted);
+  EXPECT_EQ(kRounds + 1, ledger.freedOnce);
+  EXPECT_EQ(0, ledger.freedMore);
+}
+
+// Quits reaching the host's window at random moments while Java opens, posts and closes: nothing hangs,
+// every record the service posted is handed back once, the host lives on, and a session opened after it
+// all delivers its events.
+TEST_F(BridgeThroughHost, QuitsAtRandomMomentsWhileSessionsOpenAndCloseLoseNothing) {
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  printf("seed %u\n", seed);
+  bridge_test::Watchdog watchdog(std::chrono::milliseconds(4 * kGenerousMs), "quits racing sessions");
+  const unsigned long host = lumapihost_process_id();
+  std::atomic<bool> done{false};
+  std::atomic<int> quits{0};
+  std::thread quitter([&] {
+    std::mt19937 random(seed ^ 0x5151u);
+    while (!done.load()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+      if (remote_standin::PostWindowMessage(WM_QUIT, 0, 0) == 1) ++quits;  // 0 while no session has a window
+    }
+  });
+  std::mt19937 random(seed);
+  for (int round = 0; round < 40; ++round) {
+    watchdog.Pet("round " + std::to_string(round));
+    const int opened = Call("eOpenApi");
+    ASSERT_TRUE(opened == 0) << "eOpenApi returned " << opened << ", seed " << seed;
+    const int events = static_cast<int>(random() % 6);
+    for (int i = 0; i < events; ++i) remote_standin::PostEvent(1, RecordBytes(279).Param(1, i).bytes());
+    if (random() % 2 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+    EXPECT_EQ(0, Call("eCloseApi")) << "seed " << seed;
+  }
+  done = true;
+  quitter.join();
+  printf("%d quits reached the host's window\n", quits.load());
+  watchdog.Pet("after the race");
+  EXPECT_EQ(host, lumapihost_process_id()) << "seed " << seed;
+  ASSERT_EQ(1, remote_standin::WaitAllFreed(kGenerousMs)) << "seed " << seed;
+  remote_standin::Ledger ledger;
+  ASSERT_TRUE(remote_standin::GetLedger(&ledger));
+  EXPECT_EQ(ledger.posted, ledger.freedOnce) << "seed " << seed;
+  EXPECT_EQ(0, ledger.freedMore) << "seed " << seed;
+  EXPECT_EQ(0, ledger.neverFreed) << "seed " << seed;
+  EXPECT_EQ(remote_standin::CountCalls("eOpenApi"), remote_standin::CountCalls("eCloseApi"))
+      << "each session closed once, seed " << seed;
+  const size_t before = vm.callsTo("fire_eMsg_NetworkInRange").size();
+  ASSERT_EQ(0, Call("eOpenApi"));
+  ASSERT_GT(remote_standin::PostEvent(1, RecordBytes(279).Param(1, 77).bytes()), 0);
+  ASSERT_TRUE(WaitForInRange(before + 1)) << "seed " << seed;
   EXPECT_EQ(0, Call("eCloseApi"));
 }
 

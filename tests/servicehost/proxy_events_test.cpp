@@ -102,6 +102,42 @@ TEST_F(ProxyEvents, RecordsQueuedAtCloseAreHandedBackOnceOnBothSides) {
   }
 }
 
+// A bridge that hands nothing back holds at most 16 MiB of the proxy's copies: of records of 64 KiB
+// (the longest the host sends), 256 are copied and posted and the rest are dropped and counted; each
+// record is still handed back once in the host, and once the bridge hands the copies back, records are
+// copied again.
+TEST_F(ProxyEvents, CopiesOutstandingAreBoundedAndWhatIsPastTheBoundIsCountedAsDropped) {
+  Open();
+  const std::vector<uint8_t> longest = RecordBytes(272).Text(24, std::u16string(32755, u'x')).bytes();
+  ASSERT_EQ(size_t{1} << 16, longest.size());
+  constexpr int kFit = 256, kPast = 5;
+  receiver.ExpectLengths(std::vector<size_t>(kFit + 1, longest.size()));
+  receiver.Hold(true);
+  for (int i = 0; i < kFit + kPast; ++i) ASSERT_GT(remote_standin::PostEvent(3, longest), 0);
+  lumapihost_record_counts counts{};
+  ASSERT_TRUE(WaitUntil([&] {
+    lumapihost_records(&counts);
+    return counts.copied + counts.dropped - recordsBefore_.copied - recordsBefore_.dropped == kFit + kPast;
+  })) << "copied " << counts.copied << ", dropped " << counts.dropped;
+  EXPECT_EQ(recordsBefore_.copied + kFit, counts.copied);
+  EXPECT_EQ(recordsBefore_.dropped + kPast, counts.dropped);
+  EXPECT_EQ(recordsBefore_.not_copied + kPast, counts.not_copied);
+  EXPECT_EQ(kFit, counts.outstanding - recordsBefore_.outstanding);
+  receiver.Hold(false);
+  ASSERT_TRUE(receiver.WaitForCount(kFit, kGenerousMs));
+  ASSERT_TRUE(WaitUntil([&] {
+    lumapihost_records(&counts);
+    return counts.outstanding == recordsBefore_.outstanding;
+  }));
+  ASSERT_GT(remote_standin::PostEvent(4, longest), 0);
+  ASSERT_TRUE(receiver.WaitForCount(kFit + 1, kGenerousMs));
+  lumapihost_records(&counts);
+  EXPECT_EQ(recordsBefore_.copied + kFit + 1, counts.copied);
+  EXPECT_EQ(recordsBefore_.dropped + kPast, counts.dropped);
+  EXPECT_EQ(0, eCloseApi());
+  ExpectServiceLedgerClean(kFit + kPast + 1);
+}
+
 TEST_F(ProxyEvents, RecordsAfterCloseAreNotPostedButFreedByTheProxy) {
   // No session: the stand-in has no window to post to, so nothing reaches the proxy; the proxy's counts
   // stay as they were (checked by the fixture) and the service's ledger shows no record posted.

@@ -160,6 +160,14 @@ int PostEvent(uint64_t wparam, const std::vector<uint8_t>& record) {
   return IntReply(servicehost::CONTROL_POST_EVENT, w);
 }
 
+int PostWindowMessage(unsigned message, uint64_t wparam, uint64_t lparam) {
+  MessageWriter w;
+  w.U32(message);
+  w.U64(wparam);
+  w.U64(lparam);
+  return IntReply(servicehost::CONTROL_POST_MESSAGE, w);
+}
+
 bool SetTraceLevel(int level) {
   MessageWriter w;
   w.I32(level);

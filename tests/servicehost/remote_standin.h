@@ -45,6 +45,8 @@ bool GetLedger(Ledger* ledger);
 int WaitAllFreed(int milliseconds);
 int DamagedRecords();
 int PostEvent(uint64_t wparam, const std::vector<uint8_t>& record);
+// A message posted by the stand-in to the window it was given (the host's), as lumapi_ctl_post_message.
+int PostWindowMessage(unsigned message, uint64_t wparam, uint64_t lparam);
 int OpenValue();
 
 // The trace stand-in that the host loaded: its level and the lines it was given.

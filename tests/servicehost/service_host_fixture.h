@@ -79,7 +79,9 @@ class ServiceHostTest : public ::testing::Test {
       return after.outstanding == 0;
     })) << "record copies still out: " << after.outstanding;
     EXPECT_EQ(recordsBefore_.unknown_frees, after.unknown_frees) << "an address handed back that was no copy (or twice)";
-    EXPECT_EQ(after.copied - recordsBefore_.copied, (after.freed - recordsBefore_.freed) + (after.dropped - recordsBefore_.dropped));
+    EXPECT_EQ(after.copied - recordsBefore_.copied,
+              (after.freed - recordsBefore_.freed) +
+                  (after.dropped - after.not_copied - recordsBefore_.dropped + recordsBefore_.not_copied));
   }
 
   lumapihost_record_counts recordsBefore_{};
