@@ -1,13 +1,12 @@
 // The host's threads take turns at reading the channel: the thread that has read a frame hands the
-// reading on to another thread and then runs the frame's job itself. A request thus reaches the service
-// without waiting for a second thread to wake, and a slow service call never holds back another
-// caller's, whose frame another thread reads. The next reader is a thread that has just finished its
-// job and watches for the turn a moment before it sleeps (spin_wait.h), so that a steady stream of calls
-// hands the reading on without a wake; else a sleeping one, woken; else a new one.
+// reading on to an idle thread (or to a new one when none is idle) and then runs the frame's job itself.
+// A request thus reaches the service without waiting for a second thread to wake, and a slow service
+// call never holds back another caller's, whose frame another thread reads. The idle threads sleep
+// rather than watch for the turn: a watching thread took a core from the threads that carry the call
+// (on two cores a request took twice as long, docs/benchmarks.md).
 #ifndef SERVICEHOST_HOST_READER_RELAY_H
 #define SERVICEHOST_HOST_READER_RELAY_H
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -25,18 +24,12 @@ class ReaderRelay {
 
  private:
   [[noreturn]] void Turn();
-  bool TryTake();
-  // Waits until this thread has the turn to read.
-  void Take();
-  // Gives the turn up to a watching, a sleeping or a new thread.
-  void HandOn();
 
   Read read_;
-  std::atomic<bool> reading_{false};  // a thread has the turn
-  std::atomic<int> spinners_{0};      // threads watching for the turn
-  std::mutex mutex_;                  // sleepers_, and the sleepers' wait
+  std::mutex mutex_;
   std::condition_variable free_;
-  int sleepers_ = 0;
+  bool reading_ = false;
+  int idle_ = 0;
 };
 
 }  // namespace servicehost
