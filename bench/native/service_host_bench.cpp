@@ -6,8 +6,13 @@
 // The floor of a round trip is the channel itself: this program started once more as a child that
 // echoes what it reads, over the same channel the proxy makes for its host (a socket pair, or two
 // anonymous pipes), a request-sized message at a time: one wake in each process, nothing else. Then
-// the same with the answer read by a thread of its own that hands it to the waiting caller, as the
-// proxy's reader does.
+// the same with the answer read by a thread of its own that hands it to the waiting caller: once to a
+// sleeping caller (a wake more), once to a caller that watches for it (spin_wait.h), as the proxy's
+// caller does: the floor of the proxy's own design. The round trips of all of them are taken in turns,
+// a block of each at a time, so that each sees the machine as loaded as the others.
+//
+// Besides: several callers at once through the host, and fast calls while a slow one (a service call
+// that sleeps) is in flight.
 //
 //   service_host_bench [requests] [events]     (from the bin folder of a build)
 #include <windows.h>
@@ -27,6 +32,7 @@
 #include "channel/control_operations.h"
 #include "channel/frame.h"
 #include "channel/message.h"
+#include "channel/spin_wait.h"
 #include "platform/byte_stream.h"
 #include "platform/host_process.h"
 #include "platform/module_paths.h"
@@ -70,17 +76,38 @@ struct Percentiles {
   double median, p90, p99;
 };
 
-Percentiles RoundTrips(const std::function<void()>& call, int calls) {
-  for (int i = 0; i < calls / 10; ++i) call();  // warm-up
-  std::vector<double> us(static_cast<size_t>(calls));
-  for (int i = 0; i < calls; ++i) {
-    const auto start = Clock::now();
-    call();
-    us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  }
+Percentiles Of(std::vector<double> us) {
+  if (us.empty()) return {0, 0, 0};
   std::sort(us.begin(), us.end());
   return {us[us.size() / 2], us[us.size() * 9 / 10], us[us.size() * 99 / 100]};
 }
+
+double Microseconds(Clock::time_point since) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
+}
+
+// Each call `calls` times, each timed, in turns of a block of each (after a tenth as many to warm up).
+std::vector<Percentiles> RoundTrips(const std::vector<std::function<void()>>& calls, int count) {
+  constexpr int kBlock = 500;
+  for (const auto& call : calls) {
+    for (int i = 0; i < count / 10; ++i) call();
+  }
+  std::vector<std::vector<double>> us(calls.size());
+  for (int done = 0; done < count; done += kBlock) {
+    for (size_t c = 0; c < calls.size(); ++c) {
+      for (int i = 0; i < kBlock; ++i) {
+        const auto start = Clock::now();
+        calls[c]();
+        us[c].push_back(Microseconds(start));
+      }
+    }
+  }
+  std::vector<Percentiles> result;
+  for (auto& one : us) result.push_back(Of(std::move(one)));
+  return result;
+}
+
+const char* Verdict(double ratio, double target) { return ratio <= target ? "met" : "MISSED"; }
 
 // The child's side of the bare channel: echoes every byte until the channel ends.
 int Echo(const std::vector<std::string>& channel) {
@@ -119,15 +146,17 @@ class EchoChannel {
     stream_->WriteAll(out_, sizeof out_);
     ReadEcho(in_);
   }
-  // The same, with the echo read by a reader thread that wakes this one, as the proxy's reader does.
-  void RoundTripHandedOver() {
+  // The same, with the echo read by a reader thread that wakes this one (sleeping), or that this one
+  // watches for before it sleeps (as the proxy's caller does).
+  void RoundTripHandedOver(bool watch) {
     if (!reader_.joinable()) reader_ = std::thread([this] { Reader(); });
     std::unique_lock<std::mutex> lock(mutex_);
     answered_ = false;
     lock.unlock();
     stream_->WriteAll(out_, sizeof out_);
+    if (watch && servicehost::SpinUntil(spinners_, 1, [this] { return answered_.load(); })) return;
     lock.lock();
-    changed_.wait(lock, [this] { return answered_; });
+    changed_.wait(lock, [this] { return answered_.load(); });
   }
 
  private:
@@ -158,7 +187,8 @@ class EchoChannel {
   std::thread reader_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool answered_ = false;
+  std::atomic<bool> answered_{false};
+  std::atomic<int> spinners_{0};
 };
 
 // A window on a thread of its own that hands every record back at once, as a bridge with an empty
@@ -256,17 +286,19 @@ int main(int argc, char** argv) {
 
   if (requests) {
     constexpr int kCalls = 50000;
-    EchoChannel echo;
-    if (!echo.Start(&error)) {
+    // The bare channel's echo is read on the calling thread, the others' by a reader thread: two children.
+    EchoChannel echo, handed;
+    if (!echo.Start(&error) || !handed.Start(&error)) {
       fprintf(stderr, "service_host_bench: cannot start the echoing child: %s\n", error.c_str());
       return 1;
     }
-    const Percentiles in = RoundTrips([&] { direct.quality(1); }, kCalls);
-    const Percentiles host = RoundTrips([&] { proxy.quality(1); }, kCalls);
-    const Percentiles bare = RoundTrips([&] { echo.RoundTrip(); }, kCalls);
-    const Percentiles handed = RoundTrips([&] { echo.RoundTripHandedOver(); }, kCalls);
-    printf("Request round trip (eGetSignalQuality, %d calls, microseconds)\n", kCalls);
-    printf("  %-52s %9s %9s %9s\n", "", "median", "p90", "p99");
+    const std::vector<Percentiles> p = RoundTrips({[&] { direct.quality(1); }, [&] { proxy.quality(1); },
+                                                   [&] { echo.RoundTrip(); }, [&] { handed.RoundTripHandedOver(false); },
+                                                   [&] { handed.RoundTripHandedOver(true); }},
+                                                  kCalls);
+    const Percentiles &in = p[0], &host = p[1], &bare = p[2], &sleeping = p[3], &watched = p[4];
+    printf("Request round trip (eGetSignalQuality, %d calls of each, taken in turns; microseconds)\n", kCalls);
+    printf("  %-56s %9s %9s %9s\n", "", "median", "p90", "p99");
     const struct {
       const char* name;
       Percentiles p;
@@ -274,11 +306,70 @@ int main(int argc, char** argv) {
         {"in-process (stand-in)", in},
         {"through the service host", host},
         {"floor: bare channel to an echoing child", bare},
-        {"floor, the answer handed over by a reader thread", handed},
+        {"floor, the answer handed to a sleeping caller", sleeping},
+        {"floor of the design: the answer handed to a watching one", watched},
     };
-    for (const auto& row : rows) printf("  %-52s %9.2f %9.2f %9.2f\n", row.name, row.p.median, row.p.p90, row.p.p99);
-    printf("  through the host / bare channel, median: %.2f; / handed over: %.2f\n", host.median / bare.median,
-           host.median / handed.median);
+    for (const auto& row : rows) printf("  %-56s %9.2f %9.2f %9.2f\n", row.name, row.p.median, row.p.p90, row.p.p99);
+    const double median = host.median / bare.median, p99 = host.p99 / bare.p99;
+    printf("  through the host / bare channel: median %.2f (target <= 1.3 %s), p99 %.2f (target <= 1.3 %s)\n",
+           median, Verdict(median, 1.3), p99, Verdict(p99, 1.3));
+    printf("  through the host / the design's floor: median %.2f, p99 %.2f\n", host.median / watched.median,
+           host.p99 / watched.p99);
+
+    // Several callers in flight at once through the host: every call timed on its own thread.
+    constexpr int kThreads = 4, kEach = 10000;
+    std::vector<std::vector<double>> each(kThreads);
+    std::vector<std::thread> threads;
+    const auto begin = Clock::now();
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < kEach; ++i) {
+          const auto start = Clock::now();
+          proxy.quality(1);
+          each[static_cast<size_t>(t)].push_back(Microseconds(start));
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    const double seconds = Microseconds(begin) / 1e6;
+    std::vector<double> all;
+    for (const auto& one : each) all.insert(all.end(), one.begin(), one.end());
+    const Percentiles together = Of(all);
+    printf("  %d callers at once through the host, %d calls each: median %.2f, p90 %.2f, p99 %.2f; %.0f calls/s\n",
+           kThreads, kEach, together.median, together.p90, together.p99, kThreads * kEach / seconds);
+
+    // Fast calls while a slow one sleeps in the service: none of them waits for it.
+    constexpr int kSlowMs = 300;
+    const auto setDelay = [&](int milliseconds) {
+      servicehost::MessageWriter delay;
+      delay.Text("eGetSignalStrength");
+      delay.I32(milliseconds);
+      int ignored[2];
+      control(servicehost::CONTROL_SET_DELAY, delay.bytes().data(), static_cast<int>(delay.bytes().size()), ignored,
+              sizeof ignored);
+    };
+    setDelay(kSlowMs);
+    const auto getStrength = proxy.Export<HandleOperation>("eGetSignalStrength");
+    std::atomic<bool> slowDone{false};
+    const auto slowStart = Clock::now();
+    std::thread slow([&] {
+      getStrength(1);
+      slowDone = true;
+    });
+    std::vector<double> fast;
+    while (!slowDone.load()) {
+      const auto start = Clock::now();
+      proxy.quality(1);
+      if (!slowDone.load()) fast.push_back(Microseconds(start));
+    }
+    slow.join();
+    const double slowMs = Microseconds(slowStart) / 1000;
+    const Percentiles beside = Of(fast);
+    printf("  beside a call that sleeps %d ms in the service (it took %.0f ms): %zu fast calls, median %.2f, "
+           "p90 %.2f, p99 %.2f, slowest %.0f\n",
+           kSlowMs, slowMs, fast.size(), beside.median, beside.p90, beside.p99,
+           fast.empty() ? 0.0 : *std::max_element(fast.begin(), fast.end()));
+    setDelay(0);
   }
   if (events) {
     constexpr int kEvents = 200000;

@@ -14,6 +14,7 @@ bool DecodeHello(const std::vector<uint8_t>& payload, Hello* hello) {
   in.I32();  // the host's width: the proxy needs none of it
   if (!in.Done()) return false;
   hello->state = state;
+  hello->loaded = state == HELLO_SERVING;
   hello->text = std::move(text);
   return true;
 }

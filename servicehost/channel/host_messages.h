@@ -17,8 +17,9 @@ namespace servicehost {
 enum : size_t { MAX_HELLO_TEXT_BYTES = 1u << 14 };
 
 struct Hello {
-  int32_t state = HELLO_NO_SERVICE_LIBRARY;  // a HelloState (frame.h); other values are the host's to explain
-  std::string text;  // the service library's path, or why the host cannot serve
+  int32_t state = HELLO_NO_SERVICE_LIBRARY;  // HelloState (frame.h)
+  bool loaded = false;  // state is HELLO_SERVING
+  std::string text;  // the service library's path, or why it is not served
 };
 // False when the payload is not exactly a hello: its state, the text, the host's width in bits.
 bool DecodeHello(const std::vector<uint8_t>& payload, Hello* hello);

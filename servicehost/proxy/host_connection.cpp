@@ -4,6 +4,7 @@
 #include "channel/host_messages.h"
 #include "channel/message.h"
 #include "channel/operation_codec.h"
+#include "channel/spin_wait.h"
 #include "events/event_span.h"
 #include "exit_code_words.h"
 #include "platform/module_paths.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Trace lines waiting for the writer: beyond this a line is dropped rather than waited for.
 constexpr size_t kMaxQueuedTraceBytes = 1u << 20;
+// Callers that watch for their answer at once; others sleep at once, leaving the cores to the rest.
+constexpr int kMaxSpinners = 2;
 
 long long MillisecondsSinceEpoch() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -69,16 +72,31 @@ HostConnection::Clock::time_point HostConnection::Deadline() const {
   return Clock::now() + std::chrono::milliseconds(ms);
 }
 
+void HostConnection::Watch(Host& host, Clock::time_point deadline) {
+  if (deadline >= host.watchUntil) return;
+  host.watchUntil = deadline;
+  host.watch.notify_one();
+}
+
+void HostConnection::Release(Pending& call) {
+  call.answered.notify_one();
+  call.ready.store(true, std::memory_order_release);
+}
+
 void HostConnection::Abandon(const std::shared_ptr<Host>& host, const std::string& reason) {
   if (host->ended) return;
   host->abandoned = reason;
   host->ended = true;
-  for (auto& entry : host->pending) entry.second->ended = true;
+  for (auto& entry : host->pending) {
+    entry.second->ended = true;
+    Release(*entry.second);
+  }
   endReason_ = EndSentence(reason, -1, droppedTraceLines_);
   exitCode_ = -1;
   SetRelayedTraceLevel(0);
   changed_.notify_all();
   host->outboxChanged.notify_all();
+  host->watch.notify_all();
   // The reader then sees the channel end, and a write blocked on a host that stopped reading fails.
   host->process->Kill();
 }
@@ -172,12 +190,36 @@ int HostConnection::ExchangeWith(const std::shared_ptr<Host>& host, FrameKind ki
   const uint32_t id = ++nextCallId_;
   pending.deadline = Deadline();
   host->pending[id] = &pending;
-  host->outbox.push_back(Outgoing{kind, code, id, payload});
-  host->outboxChanged.notify_all();
-  changed_.notify_all();  // the supervisor learns of the new deadline
-  changed_.wait(lock, [&] { return pending.done || pending.ended; });
-  host->pending.erase(id);
-  if (!pending.done) return EndedStatus(host->noServiceLibrary);
+  Watch(*host, pending.deadline);
+  if (!host->writing && host->outbox.empty()) {
+    // No write before this one: the caller writes its frame itself, sparing the writer thread's wake.
+    host->writing = true;
+    pending.sent = true;  // before the write: its answer may come before the write returns
+    host->writeDeadline = Deadline();
+    lock.unlock();
+    const bool written = host->sender->Send(kind, code, id, payload);
+    lock.lock();
+    host->writing = false;
+    host->writeDeadline = Clock::time_point::max();
+    if (!written) {
+      Abandon(host, "writing to its channel failed");
+    } else if (!host->outbox.empty()) {
+      host->outboxChanged.notify_all();
+    }
+  } else {
+    host->outbox.push_back(Outgoing{kind, code, id, payload});
+    host->outboxChanged.notify_all();
+  }
+  lock.unlock();
+  const bool answeredSoon =
+      SpinUntil(spinners_, kMaxSpinners, [&] { return pending.ready.load(std::memory_order_acquire); });
+  lock.lock();
+  if (!answeredSoon) pending.answered.wait(lock, [&] { return pending.done || pending.ended; });
+  // The reader takes an answered call out of the map; an ended one is taken out here.
+  if (!pending.done) {
+    host->pending.erase(id);
+    return EndedStatus(host->noServiceLibrary);
+  }
   *reply = std::move(pending.reply);
   return 0;
 }
@@ -279,8 +321,9 @@ bool HostConnection::Trace(const std::string& component, const std::string& text
 void HostConnection::Write(std::shared_ptr<Host> host) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    host->outboxChanged.wait(lock, [&] { return !host->outbox.empty() || host->ended; });
+    host->outboxChanged.wait(lock, [&] { return (!host->outbox.empty() && !host->writing) || host->ended; });
     if (host->ended) break;
+    host->writing = true;
     Outgoing frame = std::move(host->outbox.front());
     host->outbox.pop_front();
     if (frame.kind == FRAME_TRACE) host->queuedTraceBytes -= frame.payload.size();
@@ -288,10 +331,11 @@ void HostConnection::Write(std::shared_ptr<Host> host) {
     const auto found = host->pending.find(frame.callId);
     if (frame.kind != FRAME_TRACE && found != host->pending.end()) found->second->sent = true;
     host->writeDeadline = Deadline();
-    changed_.notify_all();
+    Watch(*host, host->writeDeadline);
     lock.unlock();
     const bool written = host->sender->Send(frame.kind, frame.code, frame.callId, frame.payload);
     lock.lock();
+    host->writing = false;
     host->writeDeadline = Clock::time_point::max();
     if (!written) {
       Abandon(host, "writing to its channel failed");
@@ -331,10 +375,11 @@ void HostConnection::Supervise(std::shared_ptr<Host> host) {
       killed = true;
       continue;
     }
+    host->watchUntil = next;
     if (next == Clock::time_point::max()) {
-      changed_.wait(lock);
+      host->watch.wait(lock);
     } else {
-      changed_.wait_until(lock, next);
+      host->watch.wait_until(lock, next);
     }
   }
 }
@@ -366,6 +411,8 @@ const char* HostConnection::Deliver(const Frame& frame) {
 bool HostConnection::Answer(const std::shared_ptr<Host>& host, Frame* frame, std::string* reason) {
   const FrameHeader& header = frame->header;
   std::lock_guard<std::mutex> lock(mutex_);
+  // An answer after the proxy gave the host up is no answer: its callers have -9 already.
+  if (host->ended) return true;
   const auto found = host->pending.find(header.callId);
   if (found == host->pending.end() || found->second->done || !found->second->sent) {
     *reason = "it answered a call that was not made (call id " + std::to_string(header.callId) + ")";
@@ -378,7 +425,8 @@ bool HostConnection::Answer(const std::shared_ptr<Host>& host, Frame* frame, std
   }
   call.reply = std::move(frame->payload);
   call.done = true;
-  changed_.notify_all();
+  host->pending.erase(found);
+  Release(call);
   return true;
 }
 
@@ -491,12 +539,16 @@ void HostConnection::Ended(const std::shared_ptr<Host>& host, const std::string&
     // The bridge stops formatting lines for a host that is gone (a new host tells its own level).
     SetRelayedTraceLevel(0);
     host->ended = true;
-    for (auto& entry : host->pending) entry.second->ended = true;
+    for (auto& entry : host->pending) {
+      entry.second->ended = true;
+      Release(*entry.second);
+    }
     dropped = droppedTraceLines_;
     endReason_ = EndSentence(cause, -1, dropped);
     exitCode_ = -1;
     changed_.notify_all();
     host->outboxChanged.notify_all();
+    host->watch.notify_all();
   }
   // Every caller is free before the wait for the process, which a host busy in a service call may delay.
   // Closing ends the host's reading, so that a host that lives on ends; a write still blocked in a host
@@ -512,6 +564,7 @@ void HostConnection::Ended(const std::shared_ptr<Host>& host, const std::string&
     endReason_ = reason;
     host->reaped = true;
     changed_.notify_all();
+    host->watch.notify_all();
     callback = endedCallback_;
     context = endedContext_;
   }

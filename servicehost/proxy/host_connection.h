@@ -7,8 +7,11 @@
 // The host is never trusted: every wait on it (its hello, each write, each reply) has the deadline set
 // by lumapihost_set_timeout, watched by a supervisor thread of each host, which kills a host whose wait
 // ran out; a reply is taken only as the answer of the call it names, of the kind and code of that call.
-// Frames go out through one writer thread of each host, so that a caller never waits for a write but
-// as long as its own deadline allows, and a trace line never waits at all (a full queue drops it).
+// A caller writes its own frame when no other write is in progress or queued; otherwise its frame
+// waits in the queue of the host's writer thread, which keeps the order. A caller thus never waits for a
+// write but as long as its own deadline allows, and a trace line, always queued, never waits at all (a
+// full queue drops it). The caller watches for its answer a moment before it sleeps (spin_wait.h), and
+// is woken alone; the supervisor is woken only by a deadline earlier than the one it waits for.
 #ifndef SERVICEHOST_PROXY_HOST_CONNECTION_H
 #define SERVICEHOST_PROXY_HOST_CONNECTION_H
 
@@ -93,6 +96,10 @@ class HostConnection {
     bool done = false;
     bool ended = false;
     std::vector<uint8_t> reply;
+    std::condition_variable answered;  // done or ended
+    // Set last of all, by the reader or the end, once done or ended is: the caller may then return
+    // without the lock, the answering thread touching this no more.
+    std::atomic<bool> ready{false};
   };
   // A frame waiting for the writer. Its payload may carry a request's texts (a password): it is wiped
   // whether it was written or dropped with an ended host.
@@ -115,6 +122,9 @@ class HostConnection {
     std::deque<Outgoing> outbox;   // frames for the writer thread, in order
     size_t queuedTraceBytes = 0;   // of the trace lines in the outbox
     std::condition_variable outboxChanged;
+    bool writing = false;  // a write is in progress, by a caller or the writer thread
+    std::condition_variable watch;  // wakes the supervisor
+    Clock::time_point watchUntil = Clock::time_point::max();  // when the supervisor wakes next
     Clock::time_point helloDeadline = Clock::time_point::max();
     Clock::time_point writeDeadline = Clock::time_point::max();  // of the write in progress
     bool reaped = false;  // its exit code is known: the supervisor's watch is over
@@ -145,6 +155,10 @@ class HostConnection {
   // Called with mutex_ held.
   void Abandon(const std::shared_ptr<Host>& host, const std::string& reason);
   Clock::time_point Deadline() const;
+  // Wakes the supervisor when `deadline` comes before the time it waits for. Called with mutex_ held.
+  static void Watch(Host& host, Clock::time_point deadline);
+  // Frees a waiting call: it has its answer or the host ended. Called with mutex_ held.
+  static void Release(Pending& call);
 
   std::mutex startMutex_;  // one start at a time; held while a start waits for the host's hello
   std::mutex mutex_;       // everything below
@@ -162,6 +176,7 @@ class HostConnection {
   std::vector<uint8_t> switchRequest_;
   unsigned long droppedTraceLines_ = 0;  // by the running host's queue; said in its end reason
 
+  std::atomic<int> spinners_{0};  // callers watching for their answer before they sleep
   std::atomic<unsigned int> timeoutMs_{LUMAPIHOST_DEFAULT_TIMEOUT_MS};
   std::atomic<HWND> window_{nullptr};
   RecordCopies copies_;

@@ -99,14 +99,13 @@ final class ServiceHostBench {
         Figures host = throughTheHost();
         Table table = new Table("Through the service host (lumapihost) and in-process: a burst of " + BURST
                 + " plain events (279 NetworkInRange), median of " + ROUNDS + " rounds; " + REQUESTS
-                + " eGetSignalQuality round trips", "service", "events/s", "host / in-process", "target >= 0.5",
-                "request median", "target <= 20 us", "request p99");
+                + " eGetSignalQuality round trips", "service", "events/s", "host / in-process", "target >= 0.8",
+                "request median", "request p99");
         table.row("in the JVM's process", Table.rate(inProcess.eventsPerSecond()), "", "",
-                Table.micros(inProcess.medianNanos()), "", Table.micros(inProcess.p99Nanos()));
+                Table.micros(inProcess.medianNanos()), Table.micros(inProcess.p99Nanos()));
         double ratio = host.eventsPerSecond() / inProcess.eventsPerSecond();
         table.row("through the service host", Table.rate(host.eventsPerSecond()), Table.ratio(ratio),
-                Table.verdict(ratio >= 0.5), Table.micros(host.medianNanos()),
-                Table.verdict(host.medianNanos() <= 20_000), Table.micros(host.p99Nanos()));
+                Table.verdict(ratio >= 0.8), Table.micros(host.medianNanos()), Table.micros(host.p99Nanos()));
         table.print();
     }
 
