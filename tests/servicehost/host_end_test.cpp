@@ -118,7 +118,8 @@ TEST_F(HostEnd, KilledWhileEventsStreamNothingIsHandedBackTwice) {
   // (the fixture checks the proxy's counts: no copy out, no unknown address, copied = freed + dropped).
   const std::vector<ReceivedEvent> got = receiver.Received();
   ASSERT_GE(got.size(), 200u);
-  EXPECT_LE(got.size(), static_cast<size_t>(posted.load()));
+  // The post in flight at the kill may have reached the window while its answer was lost with the host.
+  EXPECT_LE(got.size(), static_cast<size_t>(posted.load()) + 1);
   for (size_t i = 0; i < got.size(); ++i) {
     ASSERT_EQ(static_cast<int>(i), got[i].bytes[4] | got[i].bytes[5] << 8 | got[i].bytes[6] << 16);
   }
