@@ -109,20 +109,8 @@ final class LibraryCache {
 
     /** Puts {@code set} into {@code root/<hash>/}, or into a fresh temporary folder when that fails. */
     static Placed place(Path root, List<Entry> set) throws IOException {
-        Path folder = root.resolve(hash(set));
-        try {
-            PrivateFolders owner = PrivateFolders.ofThisUser();
-            folder = owner.make(root, true).resolve(hash(set));
-            owner.make(folder, false);
-            for (Entry entry : set) {
-                placeFile(owner, folder, entry);
-            }
-            return new Placed(folder, null);
-        } catch (PrivateFolders.NotPrivateException e) {
-            return placeInTemporaryFolder(set, e.getMessage());
-        } catch (IOException | SecurityException e) {
-            return placeInTemporaryFolder(set, "cannot write the cache folder " + folder + " (" + e + ")");
-        }
+        String hash = hash(set);
+        return fill(root.resolve(hash), set, "the cache folder", owner -> owner.make(root, true).resolve(hash));
     }
 
     /**
@@ -132,8 +120,24 @@ final class LibraryCache {
      * or cannot be written, the set goes to a fresh temporary folder instead.
      */
     static Placed placeInto(Path folder, List<Entry> set) throws IOException {
+        return fill(folder, set, "the folder", owner -> folder);
+    }
+
+    /** How {@link #fill} comes to the folder it fills, once it knows this user. */
+    private interface FolderChoice {
+        Path folder(PrivateFolders owner) throws IOException;
+    }
+
+    /**
+     * Makes the folder that {@code choice} gives private to this user and puts every file of {@code set}
+     * into it, checked; when that fails, into a fresh temporary folder, with why ({@code what} and
+     * {@code named} name the folder in the reason).
+     */
+    private static Placed fill(Path named, List<Entry> set, String what, FolderChoice choice) throws IOException {
+        Path folder = named;
         try {
             PrivateFolders owner = PrivateFolders.ofThisUser();
+            folder = choice.folder(owner);
             owner.make(folder, false);
             for (Entry entry : set) {
                 placeFile(owner, folder, entry);
@@ -142,7 +146,7 @@ final class LibraryCache {
         } catch (PrivateFolders.NotPrivateException e) {
             return placeInTemporaryFolder(set, e.getMessage());
         } catch (IOException | SecurityException e) {
-            return placeInTemporaryFolder(set, "cannot write the folder " + folder + " (" + e + ")");
+            return placeInTemporaryFolder(set, "cannot write " + what + " " + folder + " (" + e + ")");
         }
     }
 
