@@ -29,8 +29,11 @@ int EndedStatus(bool noServiceLibrary) {
   return noServiceLibrary ? BRIDGE_STATUS_SERVICE_LIBRARY_NOT_FOUND : BRIDGE_STATUS_SERVICE_HOST_ENDED;
 }
 
-std::string CallName(FrameKind kind, uint16_t code) {
-  if (kind == FRAME_CONTROL) return code == CONTROL_PING ? "the ping" : "control call " + std::to_string(code);
+// "eGetBatteryMode", "control call 3": named only for the reason of an end, never on a call's way.
+std::string CallName(FrameKind replyKind, uint16_t code) {
+  if (replyKind == FRAME_CONTROL_REPLY) {
+    return code == CONTROL_PING ? "the ping" : "control call " + std::to_string(code);
+  }
   const OperationRow* row = FindOperation(code);
   return row != nullptr ? std::string(row->name) : "operation " + std::to_string(code);
 }
@@ -51,6 +54,7 @@ std::string EndSentence(const std::string& cause, int exitCode, unsigned long dr
   }
   return sentence + ".";
 }
+
 // The proxy's own lines are the bridge's: the user sees one library.
 constexpr char kProxyTraceComponent[] = "LUMAPIJ";
 
@@ -184,7 +188,6 @@ int HostConnection::ExchangeWith(const std::shared_ptr<Host>& host, FrameKind ki
   Pending pending;
   pending.replyKind = kind == FRAME_CONTROL ? FRAME_CONTROL_REPLY : FRAME_REPLY;
   pending.code = code;
-  pending.what = CallName(kind, code);
   std::unique_lock<std::mutex> lock(mutex_);
   if (host->ended) return EndedStatus(host->noServiceLibrary);
   const uint32_t id = ++nextCallId_;
@@ -362,8 +365,8 @@ void HostConnection::Supervise(std::shared_ptr<Host> host) {
       const Pending& call = *entry.second;
       if (host->ended || call.done || call.deadline >= next) continue;
       next = call.deadline;
-      why = call.sent ? "it did not answer " + call.what + " within " + ms()
-                      : "it did not take " + call.what + " within " + ms() + " (earlier writes were still waiting)";
+      why = call.sent ? "it did not answer " + CallName(call.replyKind, call.code) + " within " + ms()
+                      : "it did not take " + CallName(call.replyKind, call.code) + " within " + ms() + " (earlier writes were still waiting)";
     }
     if (!killed && host->writeDeadline < next) {
       next = host->writeDeadline;
@@ -420,7 +423,7 @@ bool HostConnection::Answer(const std::shared_ptr<Host>& host, Frame* frame, std
   }
   Pending& call = *found->second;
   if (header.kind != call.replyKind || header.code != call.code) {
-    *reason = "it answered " + call.what + " with " + KindName(header.kind) + " of code " + std::to_string(header.code);
+    *reason = "it answered " + CallName(call.replyKind, call.code) + " with " + KindName(header.kind) + " of code " + std::to_string(header.code);
     return false;
   }
   call.reply = std::move(frame->payload);

@@ -90,7 +90,6 @@ class HostConnection {
   struct Pending {
     FrameKind replyKind = FRAME_REPLY;
     uint16_t code = 0;
-    std::string what;  // "eGetBatteryMode", "control call 3": for the reason of a deadline
     Clock::time_point deadline;
     bool sent = false;
     bool done = false;
