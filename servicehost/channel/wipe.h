@@ -7,7 +7,7 @@
 
 namespace servicehost {
 
-// Through a volatile pointer, so that the stores are not dropped as dead before the memory is freed.
+// Never dropped as a dead store before the memory is freed or reused.
 void WipeBytes(void* data, size_t length);
 
 }  // namespace servicehost
