@@ -46,13 +46,17 @@ FrameError DecodeFrameHeader(const uint8_t* bytes, FrameHeader* header) {
   return FrameError::NONE;
 }
 
-void EncodeFrame(FrameKind kind, uint16_t code, uint32_t callId, const uint8_t* payload, size_t length,
-                 std::vector<uint8_t>* out) {
-  out->reserve(out->size() + FRAME_HEADER_BYTES + length);
+void EncodeFrameHeader(FrameKind kind, uint16_t code, uint32_t callId, size_t length, std::vector<uint8_t>* out) {
   PutU32(static_cast<uint32_t>(length), out);
   PutU16(kind, out);
   PutU16(code, out);
   PutU32(callId, out);
+}
+
+void EncodeFrame(FrameKind kind, uint16_t code, uint32_t callId, const uint8_t* payload, size_t length,
+                 std::vector<uint8_t>* out) {
+  out->reserve(out->size() + FRAME_HEADER_BYTES + length);
+  EncodeFrameHeader(kind, code, callId, length, out);
   if (length != 0) out->insert(out->end(), payload, payload + length);
 }
 

@@ -88,6 +88,8 @@ const char* FrameErrorText(FrameError error);
 
 // Checks and reads a header from FRAME_HEADER_BYTES bytes.
 FrameError DecodeFrameHeader(const uint8_t* bytes, FrameHeader* header);
+// Appends a frame's header to `out`; its `length` bytes of payload must follow.
+void EncodeFrameHeader(FrameKind kind, uint16_t code, uint32_t callId, size_t length, std::vector<uint8_t>* out);
 // Appends the frame (header and payload) to `out`. The payload must not exceed MAX_FRAME_PAYLOAD.
 void EncodeFrame(FrameKind kind, uint16_t code, uint32_t callId, const uint8_t* payload, size_t length,
                  std::vector<uint8_t>* out);

@@ -1,5 +1,7 @@
 #include "host_messages.h"
 
+#include <string.h>
+
 #include "events/event_span.h"
 #include "frame.h"
 #include "message.h"
@@ -36,6 +38,17 @@ EventDecode DecodeEvent(const std::vector<uint8_t>& payload, EventRecord* record
   record->bytes = bytes;
   record->length = length;
   return EventDecode::OK;
+}
+
+void EncodeEvent(uint64_t wparam, uint64_t origin, const uint8_t* bytes, size_t length, std::vector<uint8_t>* out) {
+  constexpr size_t kValues = 2 * sizeof(uint64_t);
+  EncodeFrameHeader(FRAME_EVENT, 0, 0, kValues + length, out);
+  const size_t at = out->size();
+  out->resize(at + kValues + length);
+  uint8_t* p = out->data() + at;
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(wparam >> (8 * i));
+  for (int i = 0; i < 8; ++i) p[8 + i] = static_cast<uint8_t>(origin >> (8 * i));
+  memcpy(p + kValues, bytes, length);
 }
 
 bool DecodeSessionEnded(const std::vector<uint8_t>& payload, int32_t* closeStatus) {

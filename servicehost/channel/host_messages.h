@@ -36,6 +36,9 @@ struct EventRecord {
   size_t length = 0;
 };
 EventDecode DecodeEvent(const std::vector<uint8_t>& payload, EventRecord* record);
+// The host's side: appends an EVENT frame of the record's `length` bytes to `out`, read straight from
+// the service's record (the pump's one copy of it).
+void EncodeEvent(uint64_t wparam, uint64_t origin, const uint8_t* bytes, size_t length, std::vector<uint8_t>* out);
 
 // A SESSION_ENDED frame's payload: the status of the host's own eCloseApi. False when it is not
 // exactly one status.

@@ -27,17 +27,14 @@ LRESULT CALLBACK EventPump::WindowProc(HWND window, UINT message, WPARAM wParam,
   if (message != EVENT_MESSAGE || g_pump == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   void* record = reinterpret_cast<void*>(lParam);
   if (record == nullptr) return 0;  // nothing to read and nothing to hand back, as in the bridge
+  // The sink copies what the bridge would read straight from the service's record; the record is
+  // handed back right after, measured or not.
   size_t span = 0;
-  std::vector<uint8_t> copy;
   if (MeasureEventRecord(record, MAX_EVENT_RECORD_BYTES, &span)) {
-    const uint8_t* bytes = static_cast<const uint8_t*>(record);
-    copy.assign(bytes, bytes + span);
+    g_pump->sink_(static_cast<uint64_t>(wParam), static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)),
+                  static_cast<const uint8_t*>(record), span);
   }
   g_pump->freeRecord_(record);
-  if (!copy.empty()) {
-    g_pump->sink_(static_cast<uint64_t>(wParam), static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)),
-                  copy.data(), copy.size());
-  }
   return 1;
 }
 
@@ -98,14 +95,23 @@ void EventPump::Pump(HANDLE ready) {
   constexpr int kBatch = 256;
   MSG message;
   bool quit = false;
+  // The service's records for the pump's own window go to its procedure directly: DispatchMessage would
+  // only find the same procedure again, at the cost of a look-up per record.
+  const auto handle = [window](const MSG& m) {
+    if (m.hwnd == window && m.message == EVENT_MESSAGE) {
+      WindowProc(m.hwnd, m.message, m.wParam, m.lParam);
+    } else {
+      DispatchMessageA(&m);
+    }
+  };
   while (!quit && GetMessageA(&message, nullptr, 0, 0) > 0) {
-    DispatchMessageA(&message);
+    handle(message);
     for (int n = 1; n < kBatch && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++n) {
       if (message.message == WM_QUIT) {
         quit = true;
         break;
       }
-      DispatchMessageA(&message);
+      handle(message);
     }
     flush_();
   }

@@ -1,7 +1,7 @@
 // The host's event window and the thread that pumps it. For each event record the service posts, the
-// pump copies the bytes the bridge would read (event_span.h), hands the original back to the service at
-// once and gives the copy, with its wParam, to the sink, in the order the service posted them. The sink
-// may keep what it is given: `flush` is called whenever the window's queue has been emptied (and before
+// pump gives the sink the bytes the bridge would read (event_span.h), with its wParam, in the order the
+// service posted them, and hands the record back to the service at once: the sink copies what it keeps.
+// `flush` is called whenever the window's queue has been emptied (and before
 // Flush returns), so that records that came together go out together.
 //
 // The loop may end by itself, as the bridge's may in-process: a WM_QUIT reaching the window, or
@@ -25,7 +25,7 @@ namespace servicehost {
 
 class EventPump {
  public:
-  // `origin` is the service's record (its address), already handed back; `record` the copy's bytes.
+  // `origin` is the service's record (its address); `record` its bytes, valid only during the call.
   using Sink = std::function<void(uint64_t wparam, uint64_t origin, const uint8_t* record, size_t length)>;
   using FreeRecord = int(WINAPI*)(void* record);
 

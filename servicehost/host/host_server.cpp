@@ -57,11 +57,7 @@ int ServeChannel(ByteStream* stream, const std::string& serviceFolder) {
   std::vector<uint8_t>& batch = *new std::vector<uint8_t>;  // event frames of the pump thread, not yet sent
   pump.Configure(
       [&batch](uint64_t wparam, uint64_t origin, const uint8_t* record, size_t length) {
-        MessageWriter event;
-        event.U64(wparam);
-        event.U64(origin);
-        event.Raw(record, length);
-        EncodeFrame(FRAME_EVENT, 0, 0, event.bytes().data(), event.bytes().size(), &batch);
+        EncodeEvent(wparam, origin, record, length, &batch);
       },
       [&batch, &sender] {
         if (batch.empty()) return;

@@ -67,6 +67,37 @@ TEST(HostMessages, EventRecordsAreTakenOnlyWithinTheirSpanAndTheHostsBound) {
   }
 }
 
+// The host writes event frames straight into its batch; the proxy must read each back whole, in order,
+// however many share a batch.
+TEST(HostMessages, EventFramesTheHostBatchesAreReadBackOneByOne) {
+  const std::vector<uint8_t> plain = RecordBytes(279).Param(1, 7).bytes();
+  const std::vector<uint8_t> text = TextRecordOf(64);
+  std::vector<uint8_t> batch = {0xEE};  // what came before stays as it was
+  EncodeEvent(0x8877665544332211ull, 0xFFFFFFFF00000001ull, plain.data(), plain.size(), &batch);
+  EncodeEvent(3, 0xCAFE, text.data(), text.size(), &batch);
+  ASSERT_EQ(0xEE, batch[0]);
+  FrameDecoder decoder;
+  decoder.Feed(batch.data() + 1, batch.size() - 1);
+  const struct {
+    uint64_t wparam, origin;
+    const std::vector<uint8_t>& bytes;
+  } expected[] = {{0x8877665544332211ull, 0xFFFFFFFF00000001ull, plain}, {3, 0xCAFE, text}};
+  for (const auto& e : expected) {
+    Frame frame;
+    ASSERT_EQ(FrameDecoder::Result::FRAME, decoder.Next(&frame));
+    EXPECT_EQ(FRAME_EVENT, frame.header.kind);
+    EXPECT_EQ(0u, frame.header.code);
+    EXPECT_EQ(0u, frame.header.callId);
+    EventRecord record;
+    ASSERT_EQ(EventDecode::OK, DecodeEvent(frame.payload, &record));
+    EXPECT_EQ(e.wparam, record.wparam);
+    EXPECT_EQ(e.origin, record.origin);
+    EXPECT_EQ(e.bytes, std::vector<uint8_t>(record.bytes, record.bytes + record.length));
+  }
+  Frame none;
+  EXPECT_EQ(FrameDecoder::Result::NEED_MORE, decoder.Next(&none));
+}
+
 TEST(HostMessages, HelloAndTraceLevel) {
   MessageWriter hello;
   hello.I32(1);
