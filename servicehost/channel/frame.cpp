@@ -106,6 +106,15 @@ FrameDecoder::Result FrameDecoder::Next(Frame* frame) {
   return Result::FRAME;
 }
 
+bool FrameDecoder::HasFrame() const {
+  if (error_ != FrameError::NONE) return true;
+  const size_t available = buffer_.size() - start_;
+  if (available < FRAME_HEADER_BYTES) return false;
+  FrameHeader header;
+  if (DecodeFrameHeader(buffer_.data() + start_, &header) != FrameError::NONE) return true;
+  return available - FRAME_HEADER_BYTES >= header.length;
+}
+
 FrameError FrameDecoder::Finish() {
   if (error_ == FrameError::NONE && start_ != buffer_.size()) error_ = FrameError::CUT;
   return error_;

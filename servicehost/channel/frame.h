@@ -108,6 +108,8 @@ class FrameDecoder {
   void Feed(const uint8_t* bytes, size_t length);
   // The next complete frame, NEED_MORE when the bytes so far end inside one, or BROKEN.
   Result Next(Frame* frame);
+  // Whether Next would give a frame or BROKEN with no more bytes fed.
+  bool HasFrame() const;
   // To be called when the stream ended: CUT when bytes of an unfinished frame are left, else NONE.
   FrameError Finish();
   FrameError error() const { return error_; }

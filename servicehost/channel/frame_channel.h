@@ -34,6 +34,8 @@ class FrameReceiver {
   // failed read (error() tells which).
   Result Receive(Frame* frame);
   FrameError error() const { return decoder_.error(); }
+  // Whether Receive would return without reading: a whole frame (or the error) is at hand.
+  bool Buffered() const { return decoder_.HasFrame(); }
 
  private:
   ByteStream* stream_;

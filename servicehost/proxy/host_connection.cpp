@@ -387,28 +387,38 @@ void HostConnection::Supervise(std::shared_ptr<Host> host) {
   }
 }
 
-const char* HostConnection::Deliver(const Frame& frame) {
+const char* HostConnection::Deliver(const Frame& frame, EventRun* run) {
   EventRecord record;
   switch (DecodeEvent(frame.payload, &record)) {
     case EventDecode::OK: break;
     case EventDecode::MALFORMED: return "it sent a malformed event record";
     case EventDecode::TOO_LONG: return "it sent an event record longer than it ever sends";
   }
-  void* copy = copies_.Make(record.bytes, record.length, record.origin);
-  if (copy == nullptr) {
-    if (copies_.TakeOverflowNotice()) {
-      Trace(kProxyTraceComponent, "the bridge holds " + std::to_string(copies_.OutstandingBytes()) +
-                                      " bytes of event records not handed back: records are dropped until it "
-                                      "hands some back (lumapihost_records counts them)");
-    }
-    return nullptr;
+  run->copies.push_back(
+      RecordCopies::Prepare(record.bytes, record.length, record.origin, static_cast<uintptr_t>(record.wparam),
+                            &run->blocks));
+  run->bytes += record.length;
+  return nullptr;
+}
+
+void HostConnection::Post(EventRun* run) {
+  if (run->copies.empty()) return;
+  const size_t admitted = copies_.Admit(run->copies.data(), run->copies.size(), &run->blocks);
+  if (admitted != run->copies.size() && copies_.TakeOverflowNotice()) {
+    Trace(kProxyTraceComponent, "the bridge holds " + std::to_string(copies_.OutstandingBytes()) +
+                                    " bytes of event records not handed back: records are dropped until it "
+                                    "hands some back (lumapihost_records counts them)");
   }
   const HWND window = window_.load();
-  if (window == nullptr || !PostMessageA(window, EVENT_MESSAGE, static_cast<WPARAM>(record.wparam),
-                                         reinterpret_cast<LPARAM>(copy))) {
-    copies_.Drop(copy);
+  for (size_t i = 0; i < admitted; ++i) {
+    const RecordCopies::Prepared& copy = run->copies[i];
+    if (window == nullptr ||
+        !PostMessageA(window, EVENT_MESSAGE, static_cast<WPARAM>(copy.tag), reinterpret_cast<LPARAM>(copy.copy))) {
+      copies_.Drop(copy.copy);
+    }
   }
-  return nullptr;
+  run->copies.clear();
+  run->bytes = 0;
 }
 
 bool HostConnection::Answer(const std::shared_ptr<Host>& host, Frame* frame, std::string* reason) {
@@ -437,9 +447,19 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
   FrameReceiver receiver(host->stream.get());
   std::string reason;
   bool broken = false;  // the host broke the rules: it is ended by force
+  // The copies of the records read so far, posted together once no more frames are at hand (or before
+  // any other frame, so that nothing overtakes a record): the bridge's thread then takes a run of
+  // records per wake, not one wake per record.
+  EventRun posts;
+  posts.copies.reserve(kPostRun);
   for (;;) {
+    if (!posts.copies.empty() &&
+        (posts.copies.size() >= kPostRun || posts.bytes >= kPostRunBytes || !receiver.Buffered())) {
+      Post(&posts);
+    }
     Frame frame;
     const FrameReceiver::Result result = receiver.Receive(&frame);
+    if (result != FrameReceiver::Result::FRAME || frame.header.kind != FRAME_EVENT) Post(&posts);
     if (result == FrameReceiver::Result::END ||
         (result == FrameReceiver::Result::BROKEN && receiver.error() == FrameError::NONE)) {
       // A read that fails is the same end as the stream's: the host's side is gone.
@@ -487,7 +507,7 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
       continue;
     }
     if (header.kind == FRAME_EVENT) {
-      if (const char* refused = Deliver(frame)) {
+      if (const char* refused = Deliver(frame, &posts)) {
         reason = refused;
         broken = true;
         break;
@@ -526,6 +546,8 @@ void HostConnection::Read(std::shared_ptr<Host> host) {
     broken = true;
     break;
   }
+  Post(&posts);  // the records before a frame that broke the rules go out as they did before it
+  copies_.Return(&posts.blocks);
   if (broken) host->process->Kill();
   std::string abandoned;
   {

@@ -145,8 +145,20 @@ class HostConnection {
   void Read(std::shared_ptr<Host> host);
   void Write(std::shared_ptr<Host> host);
   void Supervise(std::shared_ptr<Host> host);
-  // Null, or why the event frame breaks the rules.
-  const char* Deliver(const Frame& frame);
+  // The copies of records read and not yet posted to the bridge's window, in order.
+  struct EventRun {
+    std::vector<RecordCopies::Prepared> copies;
+    size_t bytes = 0;
+    RecordCopies::Blocks blocks;  // the reader's own, for its next copies
+  };
+  // A run's bounds: records, and bytes copied beyond the copies' own bound until the run is admitted.
+  static constexpr size_t kPostRun = 256;
+  static constexpr size_t kPostRunBytes = size_t{1} << 20;
+  // Copies the event frame's record into `run`: null, or why the frame breaks the rules.
+  const char* Deliver(const Frame& frame, EventRun* run);
+  // Admits the run's copies within their bound (the others dropped and counted) and posts them in
+  // order; one the window does not take is the proxy's to free.
+  void Post(EventRun* run);
   // Reads the frame that answers a call; false (with `reason`) when it answers none as it must.
   bool Answer(const std::shared_ptr<Host>& host, Frame* frame, std::string* reason);
   void Ended(const std::shared_ptr<Host>& host, const std::string& reason);

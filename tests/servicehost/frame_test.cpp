@@ -1,6 +1,6 @@
 // The channel's framing: whole frames come out as they went in, however the bytes are cut on the way;
 // a header that announces too much or an unknown kind, garbage, and a stream that ends inside a frame
-// are errors, and nothing past them is read.
+// are errors, and nothing past them is read; whether a frame is at hand is known without reading.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,7 +79,10 @@ TEST_P(FrameStream, FramesAndErrorsWhateverThePieces) {
       decoder.Feed(c.bytes.data() + at, n);
       Frame frame;
       for (;;) {
+        // Whether a frame is at hand says what Next gives without another byte, at every cut.
+        const bool atHand = decoder.HasFrame();
         const FrameDecoder::Result r = decoder.Next(&frame);
+        EXPECT_EQ(atHand, r != FrameDecoder::Result::NEED_MORE) << "at byte " << at;
         if (r == FrameDecoder::Result::FRAME) {
           ++frames;
           EXPECT_LE(frame.payload.size(), MAX_FRAME_PAYLOAD);
