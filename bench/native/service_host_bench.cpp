@@ -129,7 +129,8 @@ class EchoChannel {
  public:
   bool Start(std::string* error) {
     const std::string program = servicehost::JoinPath(servicehost::ProgramFolder(), LUMAPIJ_BENCH_PROGRAM);
-    return servicehost::StartHostProcess(program, {kEchoArgument}, &process_, &stream_, error);
+    constexpr unsigned int kStartMs = 20000;  // the proxy's default deadline for a host's start
+    return servicehost::StartHostProcess(program, {kEchoArgument}, kStartMs, &process_, &stream_, error);
   }
   ~EchoChannel() {
     if (!stream_) return;
@@ -153,10 +154,13 @@ class EchoChannel {
     std::unique_lock<std::mutex> lock(mutex_);
     answered_ = false;
     lock.unlock();
+    const auto sent = Clock::now();
     stream_->WriteAll(out_, sizeof out_);
-    if (watch && servicehost::SpinUntil(spinners_, 1, [this] { return answered_.load(); })) return;
-    lock.lock();
-    changed_.wait(lock, [this] { return answered_.load(); });
+    if (!watch || !servicehost::SpinUntil(spinners_, 1, budget_.Limit(), [this] { return answered_.load(); })) {
+      lock.lock();
+      changed_.wait(lock, [this] { return answered_.load(); });
+    }
+    if (watch) budget_.Answered(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
   }
 
  private:
@@ -189,6 +193,7 @@ class EchoChannel {
   std::condition_variable changed_;
   std::atomic<bool> answered_{false};
   std::atomic<int> spinners_{0};
+  servicehost::SpinBudget budget_;  // the proxy's own, learnt the same way
 };
 
 // A window on a thread of its own that hands every record back at once, as a bridge with an empty

@@ -214,10 +214,12 @@ int HostConnection::ExchangeWith(const std::shared_ptr<Host>& host, FrameKind ki
     host->outboxChanged.notify_all();
   }
   lock.unlock();
-  const bool answeredSoon =
-      SpinUntil(spinners_, kMaxSpinners, [&] { return pending.ready.load(std::memory_order_acquire); });
+  const auto sent = Clock::now();
+  const bool answeredSoon = SpinUntil(spinners_, kMaxSpinners, spinBudget_.Limit(),
+                                      [&] { return pending.ready.load(std::memory_order_acquire); });
   lock.lock();
   if (!answeredSoon) pending.answered.wait(lock, [&] { return pending.done || pending.ended; });
+  if (pending.done) spinBudget_.Answered(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
   // The reader takes an answered call out of the map; an ended one is taken out here.
   if (!pending.done) {
     host->pending.erase(id);

@@ -32,6 +32,7 @@
 
 #include "channel/frame_channel.h"
 #include "channel/operations.h"
+#include "channel/spin_wait.h"
 #include "channel/wipe.h"
 #include "platform/host_process.h"
 #include "record_copies.h"
@@ -188,6 +189,7 @@ class HostConnection {
   unsigned long droppedTraceLines_ = 0;  // by the running host's queue; said in its end reason
 
   std::atomic<int> spinners_{0};  // callers watching for their answer before they sleep
+  SpinBudget spinBudget_;         // for how long
   std::atomic<unsigned int> timeoutMs_{LUMAPIHOST_DEFAULT_TIMEOUT_MS};
   std::atomic<HWND> window_{nullptr};
   RecordCopies copies_;
