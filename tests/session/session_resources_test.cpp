@@ -59,8 +59,14 @@ TEST_F(SessionResourcesTest, AThousandSessionsLeaveNoThreadOrHandleBehind) {
     vm.clearCalls();
     lumapi_ctl_reset();
   }
-  EXPECT_LE(ThreadsOfThisProcess(), threads + kSlack);
-  EXPECT_LE(NextHandleValue(), handle + 4 * kSlack);
+  // What a thread that is still ending, or the system, holds for a moment is given back soon after (seen
+  // under Wine on two busy cores); a leak of a session's thread or handle stays, a thousand times over.
+  const auto settled = [](auto measure, auto bound) {
+    for (int i = 0; i < 300 && measure() > bound; ++i) Sleep(10);
+    return measure();
+  };
+  EXPECT_LE(settled(ThreadsOfThisProcess, threads + kSlack), threads + kSlack);
+  EXPECT_LE(settled(NextHandleValue, handle + 4 * kSlack), handle + 4 * kSlack);
   EXPECT_EQ(0u, vm.liveGlobalRefs());
 }
 
