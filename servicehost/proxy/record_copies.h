@@ -23,7 +23,7 @@
 #include <mutex>
 #include <vector>
 
-#include "address_table.h"
+#include "common/address_table.h"
 #include "service_host_control.h"
 
 namespace servicehost {

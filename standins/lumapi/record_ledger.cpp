@@ -27,7 +27,7 @@ RecordLedger::NewRecord RecordLedger::Create(const void* bytes, size_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
   records_.push_back(std::move(record));
   const int id = static_cast<int>(records_.size());
-  idByAddress_.Insert(address, id);
+  idByAddress_.Put(address, id);
   return {id, address};
 }
 
@@ -41,7 +41,8 @@ void RecordLedger::Withdraw(int id) {
 
 void RecordLedger::HandBack(const void* address) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const int id = idByAddress_.Find(address);
+  const int* found = idByAddress_.Find(address);
+  const int id = found != nullptr ? *found : 0;
   Record* record = id != 0 ? &records_[static_cast<size_t>(id) - 1] : nullptr;
   if (record != nullptr && record->posted) {
     ++record->freed;

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "address_index.h"
+#include "common/address_table.h"
 #include "lumapi_control.h"
 
 namespace lumapi_standin {
@@ -55,7 +55,7 @@ class RecordLedger {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Record> records_;            // id - 1 indexes it
-  AddressIndex idByAddress_;  // every record made since the last reset, withdrawn ones too
+  AddressTable<int> idByAddress_;  // every record made since the last reset, withdrawn ones too
   int unknownFrees_ = 0;
 };
 

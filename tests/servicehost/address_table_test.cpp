@@ -1,4 +1,4 @@
-// The proxy's table of record copies outstanding: whatever the order of insertions and removals, and
+// The table of record addresses that the proxy and the development service keep: whatever the order of insertions and removals, and
 // however the addresses crowd onto the same slots, it answers as a map does, grows without losing an
 // entry, and stays reachable across the end of its slots.
 #include <gtest/gtest.h>
@@ -10,9 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "address_table.h"
+#include "common/address_table.h"
 
-namespace servicehost {
 namespace {
 
 // Addresses as the allocator hands them out (16-byte steps), a few of them: the table fills, empties
@@ -84,4 +83,3 @@ TEST(AddressTable, NullIsNeverAnEntry) {
 }
 
 }  // namespace
-}  // namespace servicehost

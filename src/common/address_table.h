@@ -1,18 +1,17 @@
 // A table from addresses to values that allocates only when it grows: open addressing with linear
 // probing, and deletion by shifting the following entries back (no tombstones, so a table that sees
-// millions of insertions and removals stays as fast as a fresh one). The proxy keeps one entry per
-// record copy outstanding, inserted by its reader and removed by the bridge's thread at each hand-back;
-// a node-based map would make each of them call the allocator, and free on one thread what the other
-// allocated.
-#ifndef SERVICEHOST_PROXY_ADDRESS_TABLE_H
-#define SERVICEHOST_PROXY_ADDRESS_TABLE_H
+// millions of insertions and removals stays as fast as a fresh one). A hand-back of an event record
+// finds its entry in about one memory access while a hundred thousand are outstanding: the service
+// host's proxy keeps one entry per record copy outstanding (inserted by its reader, removed by the
+// bridge's thread at each hand-back, where a node-based map would call the allocator on both threads),
+// and the development service one per record it made since its last reset.
+#ifndef COMMON_ADDRESS_TABLE_H
+#define COMMON_ADDRESS_TABLE_H
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include <vector>
-
-namespace servicehost {
 
 template <typename Value>
 class AddressTable {
@@ -65,6 +64,12 @@ class AddressTable {
     return true;
   }
 
+  // Forgets every entry and gives the memory back.
+  void Clear() {
+    std::vector<Slot>(kInitialSlots).swap(slots_);
+    size_ = 0;
+  }
+
   template <typename Visit>
   void ForEach(Visit visit) {
     for (Slot& slot : slots_) {
@@ -99,6 +104,4 @@ class AddressTable {
   size_t size_ = 0;
 };
 
-}  // namespace servicehost
-
-#endif  // SERVICEHOST_PROXY_ADDRESS_TABLE_H
+#endif  // COMMON_ADDRESS_TABLE_H
