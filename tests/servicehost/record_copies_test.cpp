@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -159,6 +160,93 @@ TEST(RecordCopies, RaceOfCopiesAndHandBacksKeepsTheBoundAndTheCounts) {
   EXPECT_EQ(kThreads * kRecords, made.load() + refused.load());
   EXPECT_EQ(made.load(), counts.copied) << "seed " << seed;
   EXPECT_EQ(made.load(), counts.freed) << "seed " << seed;
+  EXPECT_EQ(refused.load(), counts.dropped) << "seed " << seed;
+  EXPECT_EQ(refused.load(), counts.not_copied) << "seed " << seed;
+  EXPECT_EQ(0, counts.outstanding);
+  EXPECT_EQ(0, counts.unknown_frees);
+  EXPECT_EQ(0u, copies.OutstandingBytes());
+}
+
+// The proxy's reader makes runs of copies without the lock (small ones into blocks that hand-backs left
+// behind) and admits each run at once, while the bridge's thread hands copies back: the bound holds at
+// every moment, every copy keeps its own bytes until it is handed back (a block given out twice would
+// show), and every record is copied and freed once or dropped, with its count.
+TEST(RecordCopies, RunsAdmittedWhileOthersHandBackKeepTheBoundTheBytesAndTheCounts) {
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  printf("seed %u\n", seed);
+  bridge_test::Watchdog watchdog(std::chrono::seconds(60), "runs of record copies against hand-backs");
+  constexpr size_t kBound = 8192;
+  constexpr int kRuns = 3000, kFreers = 3;
+  RecordCopies copies(kBound);
+  std::mutex mutex;
+  std::vector<RecordCopies::Prepared> posted;  // admitted, not yet handed back
+  std::atomic<bool> making{true}, wrong{false};
+  std::atomic<int> admitted{0}, refused{0}, freed{0};
+  const auto intact = [](const RecordCopies::Prepared& p) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(p.copy);
+    for (size_t i = 0; i < p.length; ++i) {
+      if (bytes[i] != static_cast<uint8_t>(p.tag)) return false;
+    }
+    return true;
+  };
+  std::thread maker([&] {
+    std::mt19937 random(seed);
+    RecordCopies::Blocks blocks;
+    std::vector<RecordCopies::Prepared> run;
+    for (int r = 0; r < kRuns; ++r) {
+      run.clear();
+      const int count = 1 + static_cast<int>(random() % 40);
+      for (int i = 0; i < count; ++i) {
+        // Mostly small records, now and then one too large for a block.
+        const size_t length = random() % 8 == 0 ? 300 + random() % 700 : 1 + random() % 200;
+        const uint8_t fill = static_cast<uint8_t>(random());
+        const std::vector<uint8_t> record(length, fill);
+        run.push_back(RecordCopies::Prepare(record.data(), length, static_cast<uint64_t>(r), fill, &blocks));
+      }
+      const size_t in = copies.Admit(run.data(), run.size(), &blocks);
+      admitted += static_cast<int>(in);
+      refused += static_cast<int>(run.size() - in);
+      if (copies.OutstandingBytes() > kBound) wrong = true;
+      std::lock_guard<std::mutex> lock(mutex);
+      posted.insert(posted.end(), run.begin(), run.begin() + static_cast<std::ptrdiff_t>(in));
+    }
+    copies.Return(&blocks);
+    making = false;
+  });
+  std::vector<std::thread> freers;
+  for (int t = 0; t < kFreers; ++t) {
+    freers.emplace_back([&, t] {
+      std::mt19937 random(seed + 1 + static_cast<unsigned>(t));
+      for (;;) {
+        RecordCopies::Prepared p{};
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          if (posted.empty() && !making.load()) return;
+          if (!posted.empty()) {
+            const size_t at = random() % posted.size();
+            p = posted[at];
+            posted[at] = posted.back();
+            posted.pop_back();
+          }
+        }
+        if (p.copy == nullptr) {
+          std::this_thread::yield();
+          continue;
+        }
+        if (!intact(p) || !copies.Free(p.copy)) wrong = true;
+        ++freed;
+      }
+    });
+  }
+  maker.join();
+  for (std::thread& freer : freers) freer.join();
+  watchdog.Pet("done");
+  EXPECT_FALSE(wrong.load()) << "seed " << seed;
+  const lumapihost_record_counts counts = copies.Counts();
+  EXPECT_GT(refused.load(), 0) << "the bound was never reached: the race tests less than it says";
+  EXPECT_EQ(admitted.load(), counts.copied) << "seed " << seed;
+  EXPECT_EQ(admitted.load(), freed.load()) << "seed " << seed;
+  EXPECT_EQ(admitted.load(), counts.freed) << "seed " << seed;
   EXPECT_EQ(refused.load(), counts.dropped) << "seed " << seed;
   EXPECT_EQ(refused.load(), counts.not_copied) << "seed " << seed;
   EXPECT_EQ(0, counts.outstanding);
