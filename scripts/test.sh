@@ -2,7 +2,7 @@
 # Builds the three targets and runs every test: the C++ tests on the host, the same C++ tests under
 # 32-bit Wine and again, built for x86-64, under 64-bit Wine (on each target those of sessions, events
 # and natives once more through the service host), the Java tests on the real JVM under
-# -Xcheck:jni (in-process and through the service host, and in-process once more on the newest JDK
+# -Xcheck:jni (in-process and through the service host, and both once more on the newest JDK
 # installed beside the default one), the release assembled from the builds, the host
 # C++ tests with ASan+UBSan and with ThreadSanitizer, and a fuzz run. Ends with one summary line.
 set -uo pipefail
@@ -100,10 +100,11 @@ run_suite() {  # name, ctest arguments...
   account "$log"
 }
 
-# The host suite holds java_tests_newest_jdk when a JDK newer than the default one is installed.
+# The host suite holds java_tests_newest_jdk and java_tests_newest_jdk_service_host when a JDK newer than
+# the default one is installed.
 newest_java=$(sh "$root/scripts/newest-jdk.sh")
 if [ -n "$newest_java" ]; then
-  echo "java: the Java tests run once more on $newest_java (java_tests_newest_jdk)"
+  echo "java: the Java tests run once more on $newest_java, in-process and through the service host (java_tests_newest_jdk, java_tests_newest_jdk_service_host)"
 else
   echo "java: no JDK newer than the default one in /usr/lib/jvm; the Java tests run on the default JDK only"
 fi
